@@ -1,0 +1,17 @@
+#include "bridge/call_notification.h"
+
+#include <string>
+
+#include "bridge/call_request.h"
+#include "flashhost/call_notification.h"
+
+bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_t flashWindow) {
+  return flashWindow != 0 && sender == flashWindow && code == flashhost::kCallNotificationCode;
+}
+
+long HandleCallNotification(const char16_t* request, CallHost& host) {
+  // The request text belongs to the Flash control; the bridge reads a copy.
+  std::u16string copy = request ? std::u16string(request) : std::u16string();
+  DispatchCall(ParseCallName(copy), host);
+  return flashhost::kCallHandled;
+}

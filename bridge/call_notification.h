@@ -1,0 +1,15 @@
+// The window procedure's part in a movie's call, shared by every platform.
+#pragma once
+
+#include <cstdint>
+
+#include "bridge/dispatcher.h"
+
+// Whether a notify message is a movie's call: sent by the window's own Flash
+// control (never by a window that does not exist yet) with the call code.
+bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_t flashWindow);
+
+// Copies the request (null counts as empty), decodes its call name and runs
+// the command. Returns the notification's result, kCallHandled. A transport
+// failure of a download is thrown on to the window layer, which reports it.
+long HandleCallNotification(const char16_t* request, CallHost& host);

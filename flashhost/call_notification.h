@@ -1,0 +1,16 @@
+// The notification a Flash control sends its parent when a movie calls the host.
+#pragma once
+
+#include <cstdint>
+
+namespace flashhost {
+
+// Notification code carried in the header of the notify message (WM_NOTIFY).
+inline constexpr std::uint32_t kCallNotificationCode = 5114;
+
+// Result the parent returns once it has handled a call notification.
+inline constexpr long kCallHandled = 1;
+// Result when the handling stopped on a transport error of a download.
+inline constexpr long kCallAborted = 0;
+
+}  // namespace flashhost
