@@ -35,8 +35,8 @@ void Pause() {
 // The server is a Linux program: it needs the Linux name of a folder.
 std::string HostPath(const fs::path& path) {
   using ToUnix = char*(__cdecl*)(const wchar_t*);
-  auto toUnix = reinterpret_cast<ToUnix>(
-      GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name"));
+  FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
+  auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(found));
   if (!toUnix) throw std::runtime_error("the test server needs Wine");
   char* unixName = toUnix(path.wstring().c_str());
   if (!unixName) throw std::runtime_error("no Linux path for " + path.string());
