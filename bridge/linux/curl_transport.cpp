@@ -12,8 +12,7 @@
 
 namespace {
 
-// Receive buffer of the connection, in bytes. curl hands the body over in
-// pieces of at most CURL_MAX_WRITE_SIZE whatever this is.
+// Receive buffer of the connection, in bytes: the most one receive brings.
 constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr int kPollMilliseconds = 1000;
 
@@ -67,8 +66,9 @@ class CurlRequest : public HttpRequest {
 
   std::uint32_t QueryDataAvailable() override {
     if (!paused_) Pump([this] { return paused_; });
-    // A piece is ready: one read of the most curl ever hands over takes it.
-    return paused_ ? CURL_MAX_WRITE_SIZE : 0;
+    // Body bytes are ready: a read as large as curl's receive buffer takes
+    // all that one receive brings.
+    return paused_ ? static_cast<std::uint32_t>(kReceiveBufferBytes) : 0;
   }
 
   std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
@@ -96,20 +96,21 @@ class CurlRequest : public HttpRequest {
   }
 
  private:
-  // curl gives each piece until it is taken whole. A piece that does not
-  // fit into the reader's buffer is taken in parts: curl is paused, and the
-  // part already taken is skipped when it gives the piece again.
+  // curl hands over what it received in pieces, each given again until it
+  // is taken whole. The reader's buffer takes pieces while it has room; a
+  // piece that does not fit is taken in parts: curl is paused, and the part
+  // already taken is skipped when curl gives the piece again.
   static std::size_t OnBody(char* data, std::size_t one, std::size_t count, void* self) {
     auto& r = *static_cast<CurlRequest*>(self);
     std::size_t size = one * count;
-    if (!r.buffer_ || r.got_ > 0) {
+    if (!r.buffer_ || r.got_ == r.capacity_) {
       r.paused_ = true;
       return CURL_WRITEFUNC_PAUSE;
     }
     std::size_t rest = size - r.taken_;
-    std::size_t take = std::min(rest, r.capacity_);
-    std::memcpy(r.buffer_, data + r.taken_, take);
-    r.got_ = take;
+    std::size_t take = std::min(rest, r.capacity_ - r.got_);
+    std::memcpy(r.buffer_ + r.got_, data + r.taken_, take);
+    r.got_ += take;
     if (take == rest) {
       r.taken_ = 0;
       return size;
