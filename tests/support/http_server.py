@@ -6,7 +6,8 @@
 Listens on 127.0.0.1 on a free port and writes that port to FOLDER/port once
 it listens. With --tls it first makes a certificate for 127.0.0.1 with
 openssl (FOLDER/cert.pem, FOLDER/key.pem) and speaks TLS. It stops when
-FOLDER/lease disappears, or after an hour, and then removes FOLDER/port.
+FOLDER/lease disappears, when the process that started it ends, or after
+an hour, and then removes FOLDER/port.
 
 Paths:
   /bytes/N        200, N bytes of a fixed pattern (byte i is i*31+7 mod 251)
@@ -123,7 +124,9 @@ def main():
     os.replace(port_file + ".new", port_file)
     deadline = time.monotonic() + LIFETIME_SECONDS
     lease = os.path.join(folder, "lease")
-    while os.path.exists(lease) and time.monotonic() < deadline:
+    parent = os.getppid()
+    while (os.path.exists(lease) and os.getppid() == parent
+           and time.monotonic() < deadline):
         time.sleep(0.1)
     server.shutdown()
     os.remove(port_file)
