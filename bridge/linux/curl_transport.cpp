@@ -24,34 +24,32 @@ struct Settings {
 class CurlRequest : public HttpRequest {
  public:
   CurlRequest(const Settings& settings, const std::string& url) {
-    multi_ = curl_multi_init();
-    easy_ = curl_easy_init();
     if (!multi_ || !easy_) throw TransportError("libcurl could not start a transfer");
     errorText_[0] = '\0';
-    curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, errorText_);
-    curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
-    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy_, CURLOPT_USERAGENT, settings.userAgent.c_str());
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    CURL* easy = easy_.get();
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     if (!settings.trustedCaFile.empty()) {
-      curl_easy_setopt(easy_, CURLOPT_CAINFO, settings.trustedCaFile.c_str());
+      curl_easy_setopt(easy, CURLOPT_CAINFO, settings.trustedCaFile.c_str());
     }
-    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
-    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
   }
 
   ~CurlRequest() override {
-    if (added_) curl_multi_remove_handle(multi_, easy_);
-    if (easy_) curl_easy_cleanup(easy_);
-    if (multi_) curl_multi_cleanup(multi_);
+    if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
   }
 
   void Send() override {
-    if (curl_multi_add_handle(multi_, easy_) != CURLM_OK) Fail("libcurl could not add a transfer");
+    if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK)
+      Fail("libcurl could not add a transfer");
     added_ = true;
     // Up to the first piece of the final response's body, or its end.
     Pump([this] { return paused_; });
@@ -60,7 +58,7 @@ class CurlRequest : public HttpRequest {
 
   int QueryStatusCode() override {
     long code = 0;
-    if (curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return 0;
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return 0;
     return static_cast<int>(code);
   }
 
@@ -79,7 +77,7 @@ class CurlRequest : public HttpRequest {
       if (paused_) {
         paused_ = false;
         // May hand the held piece to OnBody at once.
-        CURLcode rc = curl_easy_pause(easy_, CURLPAUSE_CONT);
+        CURLcode rc = curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
         if (rc != CURLE_OK) Fail(curl_easy_strerror(rc));
       }
       Pump([this] { return got_ > 0; });
@@ -124,16 +122,16 @@ class CurlRequest : public HttpRequest {
   void Pump(Ready ready) {
     while (!ready() && !done_) {
       int running = 0;
-      CURLMcode mc = curl_multi_perform(multi_, &running);
+      CURLMcode mc = curl_multi_perform(multi_.get(), &running);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
-      while (CURLMsg* msg = curl_multi_info_read(multi_, &running)) {
+      while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &running)) {
         if (msg->msg == CURLMSG_DONE) {
           done_ = true;
           result_ = msg->data.result;
         }
       }
       if (ready() || done_) break;
-      mc = curl_multi_poll(multi_, nullptr, 0, kPollMilliseconds, nullptr);
+      mc = curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
     }
   }
@@ -146,8 +144,10 @@ class CurlRequest : public HttpRequest {
 
   [[noreturn]] void Fail(const char* description) { throw TransportError(description); }
 
-  CURLM* multi_ = nullptr;
-  CURL* easy_ = nullptr;
+  // The transfer is cleaned up before the stack that ran it.
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(),
+                                                               &curl_multi_cleanup};
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), &curl_easy_cleanup};
   bool added_ = false;
   bool done_ = false;
   bool paused_ = false;
