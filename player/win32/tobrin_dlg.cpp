@@ -51,6 +51,9 @@ LRESULT CTobrinDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     // Windows keeps it maximised; so does the player window.
     const LRESULT result = Default();
     SendMessageW(m_hWnd, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    // The round trip leaves parts of the window drawn at the old size.
+    RedrawWindow(m_hWnd, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
     return result;
   }
   if (message == WM_NOTIFY && lParam) {
