@@ -8,9 +8,11 @@
 //   STANDIN_SCRIPT      script: one call request per line (UTF-8); a line
 //                       "---" starts the part played after the next load;
 //                       "!null" sends a notification with no request.
+//   STANDIN_LOAD_DELAY_MS  how long loading the runtime takes (0 when unset)
 // A runtime image is accepted only when it starts with kAcceptedImage.
 #include <windows.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <fstream>
@@ -153,6 +155,7 @@ LRESULT CALLBACK FlashProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
 extern "C" {
 
 HFPC WINAPI FPC_LoadOCXCodeFromMemory(LPVOID image, DWORD size) {
+  Sleep(static_cast<DWORD>(std::atoi(Env("STANDIN_LOAD_DELAY_MS").c_str())));
   const bool accepted = image && size >= std::strlen(kAcceptedImage) &&
                         std::memcmp(image, kAcceptedImage, std::strlen(kAcceptedImage)) == 0;
   Record("FPC_LoadOCXCodeFromMemory " + std::to_string(size) +

@@ -6,6 +6,9 @@
 //                                   its button and waits until it is gone
 //   tobrin_probe player TIMEOUT_MS  waits for the player window to settle and
 //                                   prints its title, frame and Flash control
+//   tobrin_probe splash TIMEOUT_MS  waits for the splash window and prints
+//                                   whether it is centred on the work area
+//                                   and the size of its picture
 //   tobrin_probe close TIMEOUT_MS   closes the player window as its close box
 //                                   does
 // Exit status 0 on success, 2 on timeout.
@@ -185,9 +188,17 @@ int Box(DWORD timeoutMs) {
     if (cls == L"Button" && IsWindowVisible(child) && !button) button = child;
   }
   HWND owner = GetWindow(box, GW_OWNER);
+  // The splash may come up over a box shown early; the icon is read from
+  // the screen, so the box goes on top first.
+  std::string icon;
+  for (int attempt = 0; attempt < 5 && (icon.empty() || icon == "unknown"); ++attempt) {
+    SetWindowPos(box, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    Sleep(200);
+    icon = IconOf(box);
+  }
   Print("caption=" + Utf8(Text(box)));
   Print("text=" + Utf8(text));
-  Print("icon=" + IconOf(box));
+  Print("icon=" + icon);
   Print("owner=" + (owner ? Utf8(Text(owner)) : std::string("none")));
   PostMessageW(box, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(button), BN_CLICKED),
                reinterpret_cast<LPARAM>(button));
@@ -240,6 +251,39 @@ int Player(DWORD timeoutMs) {
   return 0;
 }
 
+// A visible dialog holding a picture control.
+HWND FindSplash() {
+  for (HWND hwnd : TopLevelDialogs()) {
+    if (!IsWindowVisible(hwnd)) continue;
+    for (HWND child : Children(hwnd)) {
+      if (ClassOf(child) == L"Static" &&
+          (GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_BITMAP) {
+        return hwnd;
+      }
+    }
+  }
+  return nullptr;
+}
+
+int Splash(DWORD timeoutMs) {
+  HWND splash = WaitFor(timeoutMs, FindSplash);
+  if (!splash) {
+    Print("no splash");
+    return 2;
+  }
+  RECT window, work, picture{};
+  GetWindowRect(splash, &window);
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  for (HWND child : Children(splash)) {
+    if (ClassOf(child) == L"Static") GetClientRect(child, &picture);
+  }
+  const bool centred = std::abs((window.left + window.right) - (work.left + work.right)) <= 2 &&
+                       std::abs((window.top + window.bottom) - (work.top + work.bottom)) <= 2;
+  Print(std::string("splash centred=") + (centred ? "1" : "0") +
+        " picture=" + std::to_string(picture.right) + "x" + std::to_string(picture.bottom));
+  return 0;
+}
+
 int Close(DWORD timeoutMs) {
   HWND player = WaitFor(timeoutMs, FindPlayer);
   if (!player) return 2;
@@ -251,7 +295,7 @@ int Close(DWORD timeoutMs) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: tobrin_probe box|player|close TIMEOUT_MS\n");
+    std::fprintf(stderr, "usage: tobrin_probe box|player|splash|close TIMEOUT_MS\n");
     return 1;
   }
   const std::string command = argv[1];
@@ -259,6 +303,7 @@ int main(int argc, char** argv) {
   if (command == "box") return Box(timeoutMs);
   if (command == "player") return Player(timeoutMs);
   if (command == "close") return Close(timeoutMs);
+  if (command == "splash") return Splash(timeoutMs);
   std::fprintf(stderr, "unknown command %s\n", argv[1]);
   return 1;
 }

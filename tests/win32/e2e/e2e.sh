@@ -84,7 +84,7 @@ start_program() {
   transcript=$E2E_WORK/$case.transcript
   rm -f "$transcript"
   (cd "$cwd" && STANDIN_TRANSCRIPT=$(winpath "$transcript") STANDIN_SCRIPT=$(winpath "$script") \
-    exec "$wine" "$program/tobrin.exe") >"$E2E_WORK/$case.out" 2>&1 </dev/null &
+    STANDIN_LOAD_DELAY_MS=${load_delay_ms:-0} exec "$wine" "$program/tobrin.exe") >"$E2E_WORK/$case.out" 2>&1 </dev/null &
   program_pid=$!
 }
 
@@ -116,11 +116,16 @@ unloaded="FPC_UnloadCode runtime controls-gone"
 playing="title=Lirasol caption=0 maximized=1 minimized=0 visible=1 topmost=1 flash-visible=1 flash-fills=1"
 request() { printf '<invoke name="%s" returntype="xml"><arguments></arguments></invoke>' "$1"; }
 
-# Content on E:: maximised without caption, topmost, the Flash control over
-# the whole client area, index.swf playing; the close box ends the program.
+splash="splash centred=1 picture=500x120"
+
+# Content on E:: the splash while the runtime loads, then the player window
+# maximised without caption, topmost, the Flash control over the whole client
+# area, index.swf playing; the close box ends the program.
 case_content() {
-  start_program "$E2E_WORK/run-ok"
+  load_delay_ms=3000 start_program "$E2E_WORK/run-ok"
+  expect_eq "splash while loading" "$(probe splash 30000)" "$splash"
   expect_eq "player window" "$(probe player 30000)" "$playing"
+  expect_eq "splash once playing" "$(probe splash 0)" "no splash"
   probe close 10000 >/dev/null || fail "close"
   wait_program 30
   expect_eq "exit status" "$status" 0
@@ -144,9 +149,11 @@ owner=Lirasol"
 FPC_UnloadCode runtime controls-gone"
 }
 
-# No Flash11.ocx in the current folder (one lies beside the program).
+# No Flash11.ocx in the current folder (one lies beside the program). The
+# splash stays up behind the message.
 case_no_runtime() {
   start_program "$E2E_WORK/run-none"
+  expect_eq "splash" "$(probe splash 30000)" "$splash"
   expect_eq "message box" "$(probe box 30000)" "caption=tobrin
 text=FPC_LoadOCXCodeFromMemory() failed
 icon=warning
