@@ -1,4 +1,5 @@
-// The folder browser and downloader of the Windows program.
+// The folder browser (explorer) and downloader (WinINet) of the Windows
+// program.
 #pragma once
 
 #include "player/win32/file_services.h"

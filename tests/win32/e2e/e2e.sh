@@ -8,7 +8,8 @@
 #   e2e.sh cleanup    stops the prefix's wineserver
 #
 # Environment: E2E_WORK (a folder of the build), TOBRIN_EXE, STANDIN_DLL,
-# PROBE_EXE, and DISPLAY (a Wine process without one spoils the prefix).
+# PROBE_EXE, STUB_EXPLORER (a stand-in explorer.exe that logs its arguments),
+# HTTP_SERVER and PYTHON3 (the tests' loopback server), and DISPLAY (a Wine process without one spoils the prefix).
 set -euo pipefail
 : "${E2E_WORK:?}" "${TOBRIN_EXE:?}" "${STANDIN_DLL:?}" "${PROBE_EXE:?}"
 
@@ -67,8 +68,14 @@ setup() {
   "$wineserver" -p >/dev/null 2>&1 </dev/null
   "$wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
 
+  # Drive D: receives downloads.
+  rm -rf "$E2E_WORK/drive-d"
+  mkdir -p "$E2E_WORK/drive-d"
+  ln -sfn "$E2E_WORK/drive-d" "$WINEPREFIX/dosdevices/d:"
+
   mkdir -p "$program" "$E2E_WORK/run-ok" "$E2E_WORK/run-none" "$E2E_WORK/run-refused"
-  cp "$TOBRIN_EXE" "$STANDIN_DLL" "$program/"
+  # explorer.exe beside the program is found before the system's.
+  cp "$TOBRIN_EXE" "$STANDIN_DLL" "${STUB_EXPLORER:?}" "$program/"
   write_runtime "$E2E_WORK/run-ok/Flash11.ocx"
   write_runtime "$program/Flash11.ocx"  # beside the program: must not be used
   printf 'NOT-A-RUNTIME' >"$E2E_WORK/run-refused/Flash11.ocx"
@@ -84,7 +91,8 @@ start_program() {
   transcript=$E2E_WORK/$case.transcript
   rm -f "$transcript"
   (cd "$cwd" && STANDIN_TRANSCRIPT=$(winpath "$transcript") STANDIN_SCRIPT=$(winpath "$script") \
-    STANDIN_LOAD_DELAY_MS=${load_delay_ms:-0} exec "$wine" "$program/tobrin.exe") >"$E2E_WORK/$case.out" 2>&1 </dev/null &
+    STANDIN_LOAD_DELAY_MS=${load_delay_ms:-0} TOBRIN_STUB_LOG=$(winpath "$E2E_WORK/$case.explorer") \
+    exec "$wine" "$program/tobrin.exe") >"$E2E_WORK/$case.out" 2>&1 </dev/null &
   program_pid=$!
 }
 
@@ -274,6 +282,64 @@ owner=Lirasol"
   expect_eq "transcript" "$(transcript_text)" "$started
 call $(request gotoSWF0)
 result 1 no reply
+$full
+call $(request getSWFIndexFromName:start)
+result 1 reply <string>1</string>
+$full
+$unloaded"
+}
+
+# "OpenFlashFiles": the path, blanks and all, reaches explorer as one argument.
+case_open_folder() {
+  local script=$E2E_WORK/$case.script log=$E2E_WORK/$case.explorer
+  rm -f "$log"
+  { request 'OpenFlashFiles:C:\My Courses\unit 1'; echo; request flashClose; echo; } >"$script"
+  start_program "$E2E_WORK/run-ok" "$script"
+  wait_program 30
+  local tenths=100
+  while [ ! -f "$log" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  expect_eq "explorer's arguments" "$(cat "$log" 2>/dev/null)" "1
+C:\My Courses\unit 1"
+}
+
+# "GetFlashFiles": the body lands in d:/qavo.rar; a server that cannot be
+# reached is reported to the user and the program goes on.
+case_download() {
+  local server=$E2E_WORK/server script=$E2E_WORK/$case.script target=$E2E_WORK/drive-d/qavo.rar
+  rm -rf "$server" "$target"
+  mkdir -p "$server"
+  : >"$server/lease"
+  "${PYTHON3:?}" "${HTTP_SERVER:?}" "$server" >/dev/null 2>&1 </dev/null &
+  local server_pid=$! tenths=100
+  while [ ! -f "$server/port" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  local port
+  port=$(cat "$server/port")
+  # Port 9 (discard) has no listener on the loopback interface here.
+  { request "GetFlashFiles:http://127.0.0.1:$port/bytes/100000"; echo
+    request "GetFlashFiles:http://127.0.0.1:9/bytes/10"; echo
+    request getSWFIndexFromName:start; echo; } >"$script"
+  start_program "$E2E_WORK/run-ok" "$script"
+  local box
+  box=$(probe box 30000)
+  echo "network failure message: $(grep '^text=' <<<"$box")"
+  grep -q '^text=.' <<<"$box" || fail "the network failure message has no text"
+  expect_eq "network failure message" "$(grep -v '^text=' <<<"$box")" "caption=tobrin
+icon=stop
+owner=Lirasol"
+  probe close 10000 >/dev/null || fail "close"
+  wait_program 30
+  rm -f "$server/lease"
+  wait "$server_pid" || true
+  expect_eq "downloaded bytes" "$(cmp <("$PYTHON3" -c '
+import sys
+sys.stdout.buffer.write(bytes((i * 31 + 7) % 251 for i in range(100000)))') "$target" && echo same)" "same"
+  local full="state caption=0 maximized=1 minimized=0 fills=1"
+  expect_eq "transcript" "$(transcript_text)" "$started
+call $(request "GetFlashFiles:http://127.0.0.1:$port/bytes/100000")
+result 1 no reply
+$full
+call $(request "GetFlashFiles:http://127.0.0.1:9/bytes/10")
+result 0 no reply
 $full
 call $(request getSWFIndexFromName:start)
 result 1 reply <string>1</string>
