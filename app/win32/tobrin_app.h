@@ -1,0 +1,27 @@
+// The application object of the Windows program.
+#pragma once
+
+#include "app/app_core.h"
+#include "app/win32/win_app.h"
+#include "player/win32/file_services.h"
+
+class CTobrinApp : public WinApp, public AppCore {
+ public:
+  // `files` serves the player window's folder and download commands.
+  explicit CTobrinApp(FileServices& files) : m_files(files) {}
+
+  bool InitInstance() override;
+  int ExitInstance() override;
+
+ protected:
+  void StartSplash() override;
+  void InitPlatform() override;
+  std::uint32_t LoadRuntime(const std::uint8_t* image, std::uint32_t size) override;
+  void UnloadRuntime(std::uint32_t handle) override;
+  void CloseSplash(int result) override;
+  void RunPlayerWindow() override;
+  void ShowLoadFailure(std::u16string_view text) override;
+
+ private:
+  FileServices& m_files;
+};

@@ -1,0 +1,71 @@
+// The player window of the Windows program: dialog template 102, hosting the
+// Flash control, answering the movie's calls.
+#pragma once
+
+#include <windows.h>
+
+#include "app/app_core.h"
+#include "app/win32/dialog.h"
+#include "player/player_core.h"
+#include "player/win32/file_services.h"
+
+class CTobrinDlg : public Dialog, public PlayerCore {
+ public:
+  // `app` holds the loaded runtime; `files` serves the folder and download
+  // commands. Both outlive the window.
+  CTobrinDlg(const AppCore& app, FileServices& files);
+
+  // CallHost, with the Windows forms.
+  void SetCaptionStyle(bool on) override;
+  void SendSysCommand(std::uint32_t code) override;
+  void CancelWindow() override { OnCancel(); }
+  std::optional<std::u16string> QueryCurrentDirectory() override;
+  void PostCommand(std::uint32_t id) override;
+  void SetReturnValue(std::u16string_view reply) override;
+  void OpenFolder(std::u16string_view path) override { m_files.OpenFolder(path); }
+  std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override {
+    return m_files.DownloadFile(url, target);
+  }
+
+ protected:
+  // Takes the Flash control's call notifications ahead of the message map.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnInitDialog() override;
+  void OnCancel() override { Dialog::OnCancel(); }
+  const MessageMap* GetMessageMap() const override;
+  static const MessageMap* GetThisMessageMap();
+
+  void OnPaint();
+  HCURSOR OnQueryDragIcon();
+  void OnWindowPosChanging(WINDOWPOS* proposed);
+  void OnSkip() { PlayerCore::OnSkip(); }
+  void OnSize(UINT type, int cx, int cy);
+  // Enter does not end the window.
+  void OnOkIgnored() {}
+
+  // PlayerCore's window-system steps.
+  void SetWindowTitle(std::u16string_view title) override;
+  void SetWindowIcons() override;
+  void PlaceWindow(const Rect& screenRect) override;
+  std::int32_t ScreenWidth() override { return GetSystemMetrics(SM_CXSCREEN); }
+  std::int32_t ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
+  Point ClientOrigin() override;
+  void ShowNoContentMessage(std::u16string_view text) override;
+  void HideSkipButton() override;
+  void CreateFlashControl(const Rect& clientRect) override;
+  bool HasFlashControl() const override { return m_hFlashWnd != nullptr; }
+  void MoveFlashControl(const Rect& clientRect) override;
+  void EnableFullScreen() override;
+  void LoadMovie(std::u16string_view path) override;
+
+  HWND m_hFlashWnd = nullptr;
+  HICON m_hIcon;
+
+ private:
+  // A restore the emulation's window driver made on its own.
+  bool IsRestoreFromWineDriver() const;
+
+  bool m_sendingSysCommand = false;
+  const AppCore& m_app;
+  FileServices& m_files;
+};
