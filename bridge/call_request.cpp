@@ -81,6 +81,8 @@ bool BlankStrayEndTag(std::string& xml, const pugi::xml_parse_result& result) {
 std::u16string ParseCallName(std::u16string_view request) {
   // WTF-8 keeps unpaired surrogates, so the call name comes back code unit for
   // code unit; an encoding named in the text is never acted on.
+  // The request is a zero-terminated text: a NUL ends it.
+  request = request.substr(0, request.find(u'\0'));
   std::string xml = KeepUndecodableReferences(text::Utf16ToWtf8(request));
   for (int attempt = 0;; ++attempt) {
     pugi::xml_document doc;

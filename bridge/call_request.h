@@ -11,7 +11,7 @@ inline constexpr std::u16string_view kNoCallName = u"0";
 // The call name of a call request: attribute "name" of the first top-level
 // element "invoke", with character references decoded and nothing else
 // changed. Never fails: a request without such an element gives kNoCallName,
-// an "invoke" without "name" the empty text.
+// an "invoke" without "name" the empty text. A NUL code unit ends the request.
 std::u16string ParseCallName(std::u16string_view request);
 
 // "<string>" + text + "</string>", the one reply form movies read. The

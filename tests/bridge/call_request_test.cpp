@@ -74,6 +74,23 @@ TEST(ParseCallName, LongNameComesBackWhole) {
   EXPECT_EQ(ParseCallName(u"<invoke name=\"" + name + u"\"/>"), name);
 }
 
+TEST(ParseCallName, DeepNestingNeitherCrashesNorFindsNestedInvoke) {
+  std::u16string request;
+  for (int i = 0; i < 100000; ++i) request += u"<a>";
+  request += u"<invoke name=\"skipSWF\"/>";
+  EXPECT_EQ(ParseCallName(request), u"0");
+  EXPECT_EQ(ParseCallName(u"<invoke name=\"x\">" + request), u"x");
+}
+
+TEST(ParseCallName, NulCodeUnitEndsTheText) {
+  std::u16string request = u"<invoke name=\"a";
+  request += u'\0';
+  request += u"b\"/>";
+  // The request is a zero-terminated text: nothing after a NUL is part of it.
+  EXPECT_EQ(ParseCallName(request), u"a");
+  EXPECT_EQ(ParseCallName(std::u16string(1, u'\0') + u"<invoke name=\"a\"/>"), u"0");
+}
+
 struct ReplyCase {
   std::u16string text;
   std::u16string reply;

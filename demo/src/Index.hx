@@ -1,0 +1,81 @@
+import flash.Lib;
+import flash.display.Sprite;
+import flash.text.TextField;
+
+// The demo course menu: one button for each thing the player can do, and a
+// line that shows each reply exactly as the movie received it.
+class Index {
+  static var replyLine:TextField;
+  static var page:Sprite;
+
+  static function main() {
+    page = new Sprite();
+    Lib.current.addChild(page);
+    page.graphics.beginFill(0xF1F8E9);
+    page.graphics.drawRect(0, 0, 1024, 768);
+    page.graphics.endFill();
+
+    add(Widgets.label("演示课程  Demo course", 32, Widgets.INK, true), 40, 24);
+    add(Widgets.label("每个按钮调用播放器的一项功能。Each button calls the player.", 16), 40, 72);
+
+    var col1 = 40, col2 = 360, col3 = 680, w = 300;
+    row(120, [
+      ["全屏 Full screen", "fullScreenShow"],
+      ["普通窗口 Normal window", "normalShow"],
+      ["最小化 Minimise", "windownSmall"],
+    ], [col1, col2, col3], w);
+    row(175, [
+      ["当前文件夹 Current folder", "getRunPath"],
+      ["“start”的编号 Number of start", "getSWFIndexFromName:start"],
+      ["记录 Trace", "cTrace:hello from the demo"],
+    ], [col1, col2, col3], w);
+
+    // The value store: a key and a value.
+    add(Widgets.label("键 Key", 16), col1, 245);
+    var key = add(Widgets.input("unit", 120), col1 + 70, 243);
+    add(Widgets.label("值 Value", 16), col1 + 210, 245);
+    var value = add(Widgets.input("3", 120), col1 + 290, 243);
+    add(Widgets.button("存入 Store", 150, function() show(Host.call("setGlobal:" + key.text + "-" + value.text))), col2 + 100, 236);
+    add(Widgets.button("读取 Read back", 150, function() show(Host.call("getGlobal:" + key.text))), col2 + 270, 236);
+
+    // The playlist.
+    add(Widgets.button("下一个影片 Skip", w, function() show(Host.call("skipSWF"))), col1, 300);
+    add(Widgets.label("影片 Movie N", 16), col2, 309);
+    var number = add(Widgets.input("1", 60), col2 + 110, 307);
+    add(Widgets.button("转到 Go to", 150, function() show(Host.call("gotoSWF" + number.text))), col2 + 190, 300);
+
+    // Folder and download.
+    add(Widgets.label("文件夹 Folder", 16), col1, 369);
+    var folder = add(Widgets.input("/tmp", 520), col1 + 130, 367);
+    add(Widgets.button("打开 Open", 200, function() show(Host.call("OpenFlashFiles:" + folder.text))), col3 + 44, 360);
+    add(Widgets.label("网址 URL", 16), col1, 424);
+    var url = add(Widgets.input("http://127.0.0.1:8000/demo.rar", 520), col1 + 130, 422);
+    add(Widgets.button("下载 Download", 200, function() show(Host.call("GetFlashFiles:" + url.text))), col3 + 44, 415);
+
+    add(Widgets.button("关闭 Close", w, function() Host.call("flashClose")), col1, 480);
+
+    add(Widgets.label("回答 Reply:", 18, Widgets.INK, true), col1, 560);
+    replyLine = add(Widgets.label("", 18, Widgets.ACCENT, true), col1 + 130, 560);
+
+    // The first call: where the course runs from.
+    show(Host.call("getRunPath"));
+  }
+
+  static function row(y:Float, buttons:Array<Array<String>>, xs:Array<Int>, width:Float) {
+    for (i in 0...buttons.length) {
+      var call = buttons[i][1];
+      add(Widgets.button(buttons[i][0], width, function() show(Host.call(call))), xs[i], y);
+    }
+  }
+
+  static function show(text:String) {
+    replyLine.text = text;
+  }
+
+  static function add<T:flash.display.DisplayObject>(child:T, x:Float, y:Float):T {
+    child.x = x;
+    child.y = y;
+    page.addChild(child);
+    return child;
+  }
+}
