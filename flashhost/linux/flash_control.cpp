@@ -187,9 +187,6 @@ FlashControl::FlashControl(const HostFiles& files, MoviePathResolver resolve,
   WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
-  if (g_getenv("TOBRIN_WEB_CONSOLE")) {
-    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
-  }
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   std::string page = kHostPage;
   if (impl.options.answerCallsInPage) page += "?calls=page";

@@ -13,7 +13,9 @@
 
   // With "?calls=page" in the page's address, calls are answered right here
   // with null: the floor the benchmark compares the program's round trip to.
+  // The name of the last such call is kept for the benchmark to read.
   const answerInPage = new URLSearchParams(location.search).get("calls") === "page";
+  let lastPageCall = null;
 
   const kEntities = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&apos;" };
   function escapeXml(text) {
@@ -86,7 +88,10 @@
   }
 
   function callProgram(name, args) {
-    if (answerInPage) return null;
+    if (answerInPage) {
+      lastPageCall = name;
+      return null;
+    }
     return fromReply(window.tobrinCall(callRequest(name, args)));
   }
 
@@ -132,5 +137,8 @@
     player.load({ url: url, allowScriptAccess: true });
   }
 
-  window.tobrinHost = { load: load, callRequest: callRequest, fromReply: fromReply };
+  window.tobrinHost = {
+    load: load,
+    lastPageCall: () => lastPageCall,
+  };
 })();

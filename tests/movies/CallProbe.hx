@@ -2,10 +2,11 @@
 //
 // It reads "calls.txt" beside itself. The first line says where the report
 // goes: "call:NAME" reports through the host call "NAME:REPORT", "url:URL"
-// fetches URL?r=REPORT. Each further line is a call name; the line "!report"
-// reports what was received so far. A report is the JSON array of the
-// results, null where a call returned nothing. The last report follows the
-// last line.
+// fetches URL?r=REPORT, and the body of the answer holds further lines to
+// run, so a test can go on step by step. Each further line is a call name;
+// the line "!report" reports what was received so far. A report is the JSON
+// array of the results since the last one, null where a call returned
+// nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
 import flash.external.ExternalInterface;
 import flash.net.URLLoader;
@@ -28,23 +29,34 @@ class CallProbe {
   static function run(script:String) {
     var lines = [for (line in script.split("\n")) if (StringTools.trim(line) != "") StringTools.trim(line)];
     target = lines.shift();
+    runCalls(lines);
+  }
+
+  static function runCalls(lines:Array<String>) {
+    var reported = false;
     for (line in lines) {
-      if (line == "!report") {
+      reported = line == "!report";
+      if (reported) {
         report();
       } else {
         results.push(ExternalInterface.call(line));
       }
     }
-    report();
+    if (!reported) report();
   }
 
   static function report() {
     var payload = Json.stringify(results);
+    results = [];
     if (StringTools.startsWith(target, "call:")) {
       ExternalInterface.call(target.substr(5) + ":" + payload);
     } else if (StringTools.startsWith(target, "url:")) {
       var loader = new URLLoader();
       reporters.push(loader);  // kept alive until the process ends
+      loader.addEventListener(Event.COMPLETE, function(_) {
+        var more = [for (line in Std.string(loader.data).split("\n")) if (StringTools.trim(line) != "") StringTools.trim(line)];
+        if (more.length > 0) runCalls(more);
+      });
       loader.load(new URLRequest(target.substr(4) + "?r=" + StringTools.urlEncode(payload)));
     }
   }
