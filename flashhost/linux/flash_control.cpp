@@ -187,6 +187,10 @@ FlashControl::FlashControl(const HostFiles& files, MoviePathResolver resolve,
   WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Composited rendering shows nothing on X servers without GPU buffers (as
+  // under Xvfb), and courseware gains little from it: draw in software.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   std::string page = kHostPage;
   if (impl.options.answerCallsInPage) page += "?calls=page";

@@ -16,6 +16,7 @@ CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::s
 
 CTobrinDlg::~CTobrinDlg() {
   *m_alive = false;
+  if (m_sizeFollowPending) g_idle_remove_by_data(this);
   // The control goes with the window, before anything it calls back into.
   m_flash.reset();
   if (m_window) gtk_widget_destroy(m_window);
@@ -70,7 +71,21 @@ gboolean CTobrinDlg::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
 }
 
 void CTobrinDlg::OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer self) {
-  static_cast<CTobrinDlg*>(self)->FollowClientSize(allocation->width, allocation->height);
+  auto* window = static_cast<CTobrinDlg*>(self);
+  // A size request made while GTK allocates is not acted on: follow the new
+  // size right after.
+  window->m_clientSize = {allocation->width, allocation->height};
+  if (window->m_sizeFollowPending) return;
+  window->m_sizeFollowPending = true;
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer data) -> gboolean {
+        auto* window = static_cast<CTobrinDlg*>(data);
+        window->m_sizeFollowPending = false;
+        window->FollowClientSize(window->m_clientSize.x, window->m_clientSize.y);
+        return G_SOURCE_REMOVE;
+      },
+      window, nullptr);
 }
 
 void CTobrinDlg::SetWindowTitle(std::u16string_view title) {

@@ -78,6 +78,8 @@ class CTobrinDlg : public PlayerCore {
   std::unique_ptr<flashhost::FlashControl> m_flash;
   GtkWidget* m_hFlashWnd = nullptr;
   Rect m_flashRect;
+  Point m_clientSize;
+  bool m_sizeFollowPending = false;
   GMainLoop* m_loop = nullptr;
   bool m_ended = false;
   int m_result = 0;
