@@ -86,7 +86,10 @@ class ProgramTest : public ::testing::Test {
       if (chdir((base / "run").c_str()) != 0) _exit(127);
       setenv("TOBRIN_DRIVES", drives.c_str(), 1);
       setenv("LANG", "C", 1);
-      execl(TOBRIN_PROGRAM, TOBRIN_PROGRAM, static_cast<char*>(nullptr));
+      // The install test points this at an installed copy.
+      const char* program = getenv("TOBRIN_TEST_PROGRAM");
+      if (!program) program = TOBRIN_PROGRAM;
+      execl(program, program, static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -109,6 +112,9 @@ class ProgramTest : public ::testing::Test {
         timeout);
   }
 
+  std::string Geometry(const std::string& window) {
+    return Shell("xdotool getwindowgeometry " + window);
+  }
   std::string WindowState(const std::string& window) {
     return Shell("xprop -id " + window + " _NET_WM_STATE _NET_FRAME_EXTENTS");
   }
@@ -142,9 +148,12 @@ TEST_F(ProgramTest, PlaysTheDiscAndAnswersItsCalls) {
   ASSERT_EQ(movie, "/index");
   EXPECT_EQ(results, "[\"" + (base / "run").string() + "\",null,\"3\",\"1\",null,null]");
 
-  // Initialised: maximised, without a caption, above other windows.
+  // Initialised: maximised, without a caption, above other windows, with
+  // the program's icon.
   std::string window = FindWindow("Lirasol");
   ASSERT_FALSE(window.empty());
+  EXPECT_NE(Shell("xprop -notype -id " + window + " 32c _NET_WM_ICON").find("= 256, 256,"),
+            std::string::npos);
   EXPECT_TRUE(Eventually([&] {
     std::string state = WindowState(window);
     return Maximized(state) && Undecorated(state) &&
@@ -166,6 +175,9 @@ TEST_F(ProgramTest, WindowCommandsChangeTheWindow) {
     std::string state = WindowState(window);
     return !Maximized(state) && !Undecorated(state);
   })) << WindowState(window);
+  // Back at its normal size.
+  EXPECT_TRUE(Eventually([&] { return Geometry(window).find("1050x850") != std::string::npos; }))
+      << Geometry(window);
 
   // Reported before the movie stops being drawn, which may pause it.
   server.Answer("windownSmall\n!report\n");
@@ -231,8 +243,13 @@ TEST_F(ProgramTest, WithoutTheRuntimeImageTheUserIsToldAndTheProgramEnds) {
   std::string dialog;
   ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
   EXPECT_TRUE(FindWindow("Lirasol").empty());
-  // The splash stays up behind the message until the process ends.
-  EXPECT_FALSE(FindWindow(kSplashTitle).empty());
+  // The splash stays up behind the message until the process ends, centred
+  // on the screen's work area (all of the test server's 1920 x 1080).
+  std::string splash = FindWindow(kSplashTitle);
+  ASSERT_FALSE(splash.empty());
+  std::string geometry = Geometry(splash);
+  EXPECT_NE(geometry.find("Position: 710,480"), std::string::npos) << geometry;
+  EXPECT_NE(geometry.find("Geometry: 500x120"), std::string::npos) << geometry;
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
   EXPECT_TRUE(Exited());
 }
