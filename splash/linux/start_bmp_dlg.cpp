@@ -3,7 +3,7 @@
 namespace {
 
 // How long Show waits for the first drawing at most.
-constexpr gint64 kFirstDrawTimeoutUs = 2 * G_USEC_PER_SEC;
+constexpr guint kFirstDrawTimeoutMs = 2000;
 
 // The dialog's standard keys: Enter gives 1, Escape 2.
 constexpr int kEnterResult = 1;
@@ -48,8 +48,16 @@ void StartBmpDlg::Show(const std::string& picturePath) {
         return FALSE;
       }),
       &drawn);
-  const gint64 deadline = g_get_monotonic_time() + kFirstDrawTimeoutUs;
-  while (!drawn && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, FALSE);
+  bool timedOut = false;
+  guint timeout = g_timeout_add(
+      kFirstDrawTimeoutMs,
+      +[](gpointer flag) -> gboolean {
+        *static_cast<bool*>(flag) = true;
+        return G_SOURCE_REMOVE;
+      },
+      &timedOut);
+  while (!drawn && !timedOut) g_main_context_iteration(nullptr, TRUE);
+  if (!timedOut) g_source_remove(timeout);
   g_signal_handler_disconnect(image, handler);
   gdk_display_flush(display);
 }
