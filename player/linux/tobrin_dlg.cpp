@@ -61,10 +61,17 @@ gboolean CTobrinDlg::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
   return TRUE;
 }
 
-gboolean CTobrinDlg::OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
-  // Escape cancels, as in a dialog; Enter (OK) does nothing.
-  if (event->keyval == GDK_KEY_Escape) {
-    static_cast<CTobrinDlg*>(self)->OnCancel();
+gboolean CTobrinDlg::OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self) {
+  auto* dialog = static_cast<CTobrinDlg*>(self);
+  // The Flash control takes every key while it has the focus, as the Flash
+  // runtime's control does. Elsewhere Escape cancels, as in a dialog, and
+  // Enter (OK) does nothing.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+  bool flashHasFocus =
+      dialog->m_hFlashWnd && focus &&
+      (focus == dialog->m_hFlashWnd || gtk_widget_is_ancestor(focus, dialog->m_hFlashWnd));
+  if (!flashHasFocus && event->keyval == GDK_KEY_Escape) {
+    dialog->OnCancel();
     return TRUE;
   }
   return FALSE;

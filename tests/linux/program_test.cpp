@@ -160,6 +160,13 @@ TEST_F(ProgramTest, PlaysTheDiscAndAnswersItsCalls) {
            state.find("_NET_WM_STATE_ABOVE") != std::string::npos;
   })) << WindowState(window);
   server.Answer("");
+
+  // Escape belongs to the movie, which has the keyboard; the close box ends
+  // the program.
+  Shell("xdotool windowactivate --sync " + window + " key Escape");
+  EXPECT_FALSE(Exited(2s));
+  Shell("wmctrl -i -c " + window);
+  EXPECT_TRUE(Exited());
 }
 
 TEST_F(ProgramTest, WindowCommandsChangeTheWindow) {
