@@ -1,0 +1,37 @@
+#include "bridge/download.h"
+
+#include <memory>
+
+#include "bridge/staged_file.h"
+
+namespace {
+constexpr int kHttpOk = 200;
+}  // namespace
+
+std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target,
+                          HttpTransport& transport) {
+  if (url.empty()) return kDownloadNoUrl;
+  if (target.empty()) return kDownloadNoPath;
+  std::optional<HttpTarget> where = transport.SplitUrl(url);
+  if (!where) return kDownloadBadUrl;
+
+  // Declared in the order of acquisition, so every return releases the file,
+  // the buffer, the request, the connection and the session, in that order.
+  std::unique_ptr<HttpSession> session = transport.OpenSession();
+  std::unique_ptr<HttpConnection> connection = session->Connect(*where);
+  if (!connection) return kDownloadNoConnection;
+  std::unique_ptr<HttpRequest> request = connection->OpenRequest(*where);
+  if (!request) return kDownloadNoRequest;
+  request->Send();
+  if (request->QueryStatusCode() != kHttpOk) return kDownloadBadStatus;
+
+  const std::uint32_t chunkSize = request->QueryDataAvailable();
+  std::unique_ptr<std::uint8_t[]> buffer(new std::uint8_t[chunkSize]);
+  StagedFile file;
+  if (!file.Open(target)) return kDownloadFileError;
+  while (std::size_t got = request->Read(buffer.get(), chunkSize)) {
+    if (!file.Write(buffer.get(), got)) return kDownloadFileError;
+  }
+  if (!file.Commit()) return kDownloadFileError;
+  return kDownloadOk;
+}

@@ -1,0 +1,213 @@
+#include "bridge/linux/curl_transport.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "bridge/text.h"
+#include "bridge/transport_error.h"
+#include "bridge/url.h"
+
+namespace {
+
+// Receive buffer of the connection, in bytes: the most one receive brings.
+constexpr long kReceiveBufferBytes = 256 * 1024;
+constexpr int kPollMilliseconds = 1000;
+
+struct Settings {
+  std::string userAgent;
+  std::string trustedCaFile;
+};
+
+class CurlRequest : public HttpRequest {
+ public:
+  CurlRequest(const Settings& settings, const std::string& url) {
+    if (!multi_ || !easy_) throw TransportError("libcurl could not start a transfer");
+    errorText_[0] = '\0';
+    CURL* easy = easy_.get();
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+    if (!settings.trustedCaFile.empty()) {
+      curl_easy_setopt(easy, CURLOPT_CAINFO, settings.trustedCaFile.c_str());
+    }
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CurlRequest::OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  }
+
+  ~CurlRequest() override {
+    if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
+  }
+
+  void Send() override {
+    if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK)
+      Fail("libcurl could not add a transfer");
+    added_ = true;
+    // Up to the first piece of the final response's body, or its end.
+    Pump([this] { return paused_; });
+    ThrowIfFailed();
+  }
+
+  int QueryStatusCode() override {
+    long code = 0;
+    if (curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return 0;
+    return static_cast<int>(code);
+  }
+
+  std::uint32_t QueryDataAvailable() override {
+    if (!paused_) Pump([this] { return paused_; });
+    // Body bytes are ready: a read as large as curl's receive buffer takes
+    // all that one receive brings.
+    return paused_ ? static_cast<std::uint32_t>(kReceiveBufferBytes) : 0;
+  }
+
+  std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+    if (size > 0) {
+      buffer_ = buffer;
+      capacity_ = size;
+      got_ = 0;
+      if (paused_) {
+        paused_ = false;
+        // May hand the held piece to OnBody at once.
+        CURLcode rc = curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+        if (rc != CURLE_OK) Fail(curl_easy_strerror(rc));
+      }
+      Pump([this] { return got_ > 0; });
+      buffer_ = nullptr;
+      capacity_ = 0;
+    }
+    if (got_ > 0) {
+      std::size_t got = got_;
+      got_ = 0;
+      return got;
+    }
+    ThrowIfFailed();
+    return 0;
+  }
+
+ private:
+  // curl hands over what it received in pieces, each given again until it
+  // is taken whole. The reader's buffer takes pieces while it has room; a
+  // piece that does not fit is taken in parts: curl is paused, and the part
+  // already taken is skipped when curl gives the piece again.
+  static std::size_t OnBody(char* data, std::size_t one, std::size_t count, void* self) {
+    auto& r = *static_cast<CurlRequest*>(self);
+    std::size_t size = one * count;
+    if (!r.buffer_ || r.got_ == r.capacity_) {
+      r.paused_ = true;
+      return CURL_WRITEFUNC_PAUSE;
+    }
+    std::size_t rest = size - r.taken_;
+    std::size_t take = std::min(rest, r.capacity_ - r.got_);
+    std::memcpy(r.buffer_ + r.got_, data + r.taken_, take);
+    r.got_ += take;
+    if (take == rest) {
+      r.taken_ = 0;
+      return size;
+    }
+    r.taken_ += take;
+    r.paused_ = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+
+  template <typename Ready>
+  void Pump(Ready ready) {
+    while (!ready() && !done_) {
+      int running = 0;
+      CURLMcode mc = curl_multi_perform(multi_.get(), &running);
+      if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
+      while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &running)) {
+        if (msg->msg == CURLMSG_DONE) {
+          done_ = true;
+          result_ = msg->data.result;
+        }
+      }
+      if (ready() || done_) break;
+      mc = curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
+      if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
+    }
+  }
+
+  void ThrowIfFailed() {
+    if (done_ && result_ != CURLE_OK) {
+      Fail(errorText_[0] ? errorText_ : curl_easy_strerror(result_));
+    }
+  }
+
+  [[noreturn]] void Fail(const char* description) { throw TransportError(description); }
+
+  // The transfer is cleaned up before the stack that ran it.
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(),
+                                                               &curl_multi_cleanup};
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), &curl_easy_cleanup};
+  bool added_ = false;
+  bool done_ = false;
+  bool paused_ = false;
+  CURLcode result_ = CURLE_OK;
+  char errorText_[CURL_ERROR_SIZE];
+  std::uint8_t* buffer_ = nullptr;  // the reader's, during Read only
+  std::size_t capacity_ = 0;
+  std::size_t got_ = 0;
+  std::size_t taken_ = 0;  // of the piece curl is giving again
+};
+
+class CurlConnection : public HttpConnection {
+ public:
+  explicit CurlConnection(const Settings& settings) : settings_(settings) {}
+
+  std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
+    // curl connects when the request is sent; it reuses nothing across calls.
+    std::string url = text::Utf16ToUtf8(target.secure ? u"https://" : u"http://") +
+                      text::Utf16ToUtf8(target.host) + ":" + std::to_string(target.port) +
+                      text::Utf16ToUtf8(target.object);
+    CURLU* parsed = curl_url();
+    bool accepted = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
+    curl_url_cleanup(parsed);
+    if (!accepted) return nullptr;
+    return std::make_unique<CurlRequest>(settings_, url);
+  }
+
+ private:
+  const Settings& settings_;
+};
+
+class CurlSession : public HttpSession {
+ public:
+  explicit CurlSession(Settings settings) : settings_(std::move(settings)) {}
+
+  std::unique_ptr<HttpConnection> Connect(const HttpTarget&) override {
+    return std::make_unique<CurlConnection>(settings_);
+  }
+
+ private:
+  Settings settings_;
+};
+
+}  // namespace
+
+CurlTransport::CurlTransport(std::u16string userAgent, std::string trustedCaFile)
+    : userAgent_(text::Utf16ToUtf8(userAgent)), trustedCaFile_(std::move(trustedCaFile)) {}
+
+std::optional<HttpTarget> CurlTransport::SplitUrl(std::u16string_view url) {
+  return SplitHttpUrl(url);
+}
+
+std::unique_ptr<HttpSession> CurlTransport::OpenSession() {
+  static std::once_flag once;
+  static CURLcode initResult = CURLE_OK;
+  std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
+  if (initResult != CURLE_OK) throw TransportError(curl_easy_strerror(initResult));
+  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_});
+}
+
+std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {
+  return std::make_unique<CurlTransport>(std::u16string(applicationName));
+}

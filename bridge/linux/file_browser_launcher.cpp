@@ -1,0 +1,43 @@
+// The file browser on Linux is the desktop's, started through xdg-open.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <string>
+#include <thread>
+
+#include "bridge/linux/local_path.h"
+#include "bridge/process_launcher.h"
+
+extern char** environ;
+
+namespace {
+
+class XdgOpenLauncher : public ProcessLauncher {
+ public:
+  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+    std::vector<std::string> words{"xdg-open"};
+    for (const std::u16string& argument : arguments) {
+      std::string path = LocalPath(argument);
+      // xdg-open takes any word that starts with '-' for an option.
+      if (!path.empty() && path[0] == '-') path.insert(0, "./");
+      words.push_back(std::move(path));
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
+    // Nobody waits for the browser; this thread collects it when it ends.
+    std::thread([pid] {
+      while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+      }
+    }).detach();
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessLauncher> MakeProcessLauncher() {
+  return std::make_unique<XdgOpenLauncher>();
+}

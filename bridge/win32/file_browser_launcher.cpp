@@ -1,0 +1,35 @@
+// The file browser on Windows is explorer.
+#include <windows.h>
+
+#include <string>
+
+#include "bridge/process_launcher.h"
+#include "bridge/windows_command_line.h"
+
+namespace {
+
+class ExplorerLauncher : public ProcessLauncher {
+ public:
+  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+    std::u16string commandLine = u"explorer";
+    for (const std::u16string& argument : arguments) {
+      commandLine += u' ';
+      commandLine += QuoteWindowsArgument(argument);
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
+                        FALSE, 0, nullptr, nullptr, &startup, &process)) {
+      return;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<ProcessLauncher> MakeProcessLauncher() {
+  return std::make_unique<ExplorerLauncher>();
+}

@@ -1,0 +1,209 @@
+// The download's steps over a scripted HTTP client, with real files: which
+// objects are made and released, and what the target holds afterwards.
+#include "bridge/download.h"
+
+#include <gtest/gtest.h>
+
+#include "bridge/process_launcher.h"
+#include "bridge/text.h"
+#include "bridge/transport_error.h"
+#include "bridge/url.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// What the scripted server does; the log records what the client was asked.
+struct Script {
+  bool noConnection = false;
+  bool noRequest = false;
+  int status = 200;
+  std::vector<std::string> pieces;  // the body as the client receives it
+  std::uint32_t chunkSize = 4;
+  int failAtRead = -1;  // this read throws
+  Log log;
+};
+
+class ScriptedRequest : public HttpRequest {
+ public:
+  explicit ScriptedRequest(Script& s) : s_(s) {}
+  ~ScriptedRequest() override { s_.log.push_back("release request"); }
+  void Send() override { s_.log.push_back("send"); }
+  int QueryStatusCode() override { return s_.status; }
+  std::uint32_t QueryDataAvailable() override { return s_.chunkSize; }
+  std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+    s_.log.push_back("read " + std::to_string(size));
+    if (reads_++ == s_.failAtRead) throw TransportError("connection reset");
+    if (piece_ == s_.pieces.size()) return 0;
+    const std::string& piece = s_.pieces[piece_];
+    std::size_t n = std::min(size, piece.size() - offset_);
+    std::copy_n(piece.data() + offset_, n, buffer);
+    offset_ += n;
+    if (offset_ == piece.size()) ++piece_, offset_ = 0;
+    return n;
+  }
+
+ private:
+  Script& s_;
+  int reads_ = 0;
+  std::size_t piece_ = 0, offset_ = 0;
+};
+
+class ScriptedConnection : public HttpConnection {
+ public:
+  explicit ScriptedConnection(Script& s) : s_(s) {}
+  ~ScriptedConnection() override { s_.log.push_back("release connection"); }
+  std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
+    s_.log.push_back("request GET " + text::Utf16ToUtf8(target.object));
+    if (s_.noRequest) return nullptr;
+    return std::make_unique<ScriptedRequest>(s_);
+  }
+
+ private:
+  Script& s_;
+};
+
+class ScriptedSession : public HttpSession {
+ public:
+  explicit ScriptedSession(Script& s) : s_(s) {}
+  ~ScriptedSession() override { s_.log.push_back("close session"); }
+  std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
+    s_.log.push_back("connect " + text::Utf16ToUtf8(target.host) + ":" +
+                     std::to_string(target.port));
+    if (s_.noConnection) return nullptr;
+    return std::make_unique<ScriptedConnection>(s_);
+  }
+
+ private:
+  Script& s_;
+};
+
+class ScriptedTransport : public HttpTransport {
+ public:
+  explicit ScriptedTransport(Script& s) : s_(s) {}
+  std::optional<HttpTarget> SplitUrl(std::u16string_view url) override { return SplitHttpUrl(url); }
+  std::unique_ptr<HttpSession> OpenSession() override {
+    s_.log.push_back("open session");
+    return std::make_unique<ScriptedSession>(s_);
+  }
+
+ private:
+  Script& s_;
+};
+
+constexpr char16_t kUrl[] = u"http://h:81/a.rar";
+
+class DownloadFileTest : public testing::Test {
+ protected:
+  std::int32_t Download(std::u16string_view url = kUrl) {
+    ScriptedTransport transport(script);
+    return DownloadFile(url, target, transport);
+  }
+  std::string Target() const { return ReadFileBytes(folder.path() / "qavo.rar"); }
+
+  ScratchFolder folder;
+  std::u16string target = folder.Child("qavo.rar");
+  Script script;
+};
+
+TEST_F(DownloadFileTest, ChecksComeBeforeAnyNetworkUse) {
+  EXPECT_EQ(Download(u""), kDownloadNoUrl);
+  target.clear();
+  EXPECT_EQ(Download(), kDownloadNoPath);
+  target = folder.Child("qavo.rar");
+  EXPECT_EQ(Download(u"www.example.com/a.rar"), kDownloadBadUrl);
+  EXPECT_TRUE(script.log.empty());
+  EXPECT_TRUE(folder.Entries().empty());
+}
+
+TEST_F(DownloadFileTest, NoConnectionClosesTheSession) {
+  script.noConnection = true;
+  EXPECT_EQ(Download(), kDownloadNoConnection);
+  EXPECT_EQ(script.log, (Log{"open session", "connect h:81", "close session"}));
+}
+
+TEST_F(DownloadFileTest, NoRequestReleasesConnectionAndSession) {
+  script.noRequest = true;
+  EXPECT_EQ(Download(), kDownloadNoRequest);
+  EXPECT_EQ(script.log, (Log{"open session", "connect h:81", "request GET /a.rar",
+                             "release connection", "close session"}));
+}
+
+TEST_F(DownloadFileTest, BadStatusLeavesTheTargetAlone) {
+  WriteFileBytes(folder.path() / "qavo.rar", "old");
+  for (int status : {404, 204, 206, 302, 0}) {
+    script.status = status;
+    EXPECT_EQ(Download(), kDownloadBadStatus) << status;
+  }
+  EXPECT_EQ(Target(), "old");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"qavo.rar"}));
+}
+
+TEST_F(DownloadFileTest, StoresTheBodyWhateverTheChunkSize) {
+  const std::string body = PatternBytes(1000);
+  for (std::uint32_t chunk : {1u, 3u, 7u, 64u, 999u, 1000u, 4096u}) {
+    script.pieces = {body.substr(0, 10), body.substr(10, 500), body.substr(510)};
+    script.chunkSize = chunk;
+    ASSERT_EQ(Download(), kDownloadOk) << chunk;
+    EXPECT_EQ(Target(), body) << chunk;
+  }
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"qavo.rar"}));
+}
+
+TEST_F(DownloadFileTest, ReadsUntilTheFirstEmptyReadThenReleasesInOrder) {
+  script.pieces = {"abcdef"};
+  ASSERT_EQ(Download(), kDownloadOk);
+  EXPECT_EQ(script.log,
+            (Log{"open session", "connect h:81", "request GET /a.rar", "send", "read 4", "read 4",
+                 "read 4", "release request", "release connection", "close session"}));
+}
+
+TEST_F(DownloadFileTest, ZeroChunkSizeMakesOneEmptyReadAndAnEmptyFile) {
+  WriteFileBytes(folder.path() / "qavo.rar", "old");
+  script.chunkSize = 0;
+  ASSERT_EQ(Download(), kDownloadOk);
+  EXPECT_EQ(Target(), "");
+  EXPECT_EQ(std::count(script.log.begin(), script.log.end(), "read 0"), 1);
+}
+
+TEST_F(DownloadFileTest, TransportErrorMidBodyKeepsTheOldTarget) {
+  WriteFileBytes(folder.path() / "qavo.rar", "old");
+  script.pieces = {PatternBytes(100)};
+  script.failAtRead = 2;
+  EXPECT_THROW(Download(), TransportError);
+  EXPECT_EQ(Target(), "old");
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"qavo.rar"}));
+  EXPECT_EQ(script.log.back(), "close session");
+}
+
+TEST_F(DownloadFileTest, TargetThatCannotBeWrittenIsAFileError) {
+  script.pieces = {"abc"};
+  target = folder.Child("missing/qavo.rar");
+  EXPECT_EQ(Download(), kDownloadFileError);
+  // A folder in the target's place cannot be replaced by the file.
+  std::filesystem::create_directory(folder.path() / "qavo.rar");
+  target = folder.Child("qavo.rar");
+  EXPECT_EQ(Download(), kDownloadFileError);
+  EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"qavo.rar"}));
+  EXPECT_EQ(script.log.back(), "close session");
+}
+
+class RecordingLauncher : public ProcessLauncher {
+ public:
+  std::vector<std::vector<std::u16string>> starts;
+  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+    starts.push_back(arguments);
+  }
+};
+
+TEST(OpenFolder, PassesThePathAsTheOneArgument) {
+  RecordingLauncher launcher;
+  OpenFolder(u"C:\\My Books\\unit 1", launcher);
+  OpenFolder(u"", launcher);
+  OpenFolder(u"-x", launcher);
+  using Starts = std::vector<std::vector<std::u16string>>;
+  EXPECT_EQ(launcher.starts, (Starts{{u"C:\\My Books\\unit 1"}, {}, {u"-x"}}));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// Downloads with the platform's real HTTP client from a real loopback server.
+#include <gtest/gtest.h>
+
+#include "bridge/download.h"
+#include "bridge/text.h"
+#include "bridge/transport_error.h"
+#include "tests/net/platform_support.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Names = std::vector<std::string>;
+
+class DownloadServerTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    // The loopback server is reached directly, whatever proxy is configured.
+    SetEnvironment("no_proxy", "127.0.0.1");
+    server_ = new TestServer();
+  }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+
+  std::int32_t Download(std::u16string_view url, std::u16string_view target) {
+    return DownloadFile(url, target, *transport_);
+  }
+  std::int32_t Download(std::string_view path) { return Download(server_->Url(path), target_); }
+  std::string Target() const { return ReadFileBytes(folder_.path() / "qavo.rar"); }
+  void KeepOldTarget() { WriteFileBytes(folder_.path() / "qavo.rar", "old"); }
+
+  static TestServer* server_;
+  std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
+  ScratchFolder folder_;
+  std::u16string target_ = folder_.Child("qavo.rar");
+};
+
+TestServer* DownloadServerTest::server_ = nullptr;
+
+TEST_F(DownloadServerTest, EmptyUrlTouchesNothing) {
+  EXPECT_EQ(Download(u"", target_), kDownloadNoUrl);
+  EXPECT_EQ(Download(server_->Url("/bytes/3"), u""), kDownloadNoPath);
+  EXPECT_EQ(Download(u"www.example.com/qavo.rar", target_), kDownloadBadUrl);
+  EXPECT_TRUE(folder_.Entries().empty());
+}
+
+TEST_F(DownloadServerTest, StoresBodiesExactly) {
+  for (std::size_t size : {0u, 5u, 5u * 1024 * 1024 + 3}) {
+    KeepOldTarget();
+    ASSERT_EQ(Download("/bytes/" + std::to_string(size)), kDownloadOk) << size;
+    EXPECT_TRUE(Target() == PatternBytes(size)) << size;
+  }
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+// The client's own reads, of any size, give the body exactly.
+TEST_F(DownloadServerTest, ReadsOfAnySizeGiveTheBodyExactly) {
+  constexpr std::size_t kBodyBytes = 40000;
+  auto where = transport_->SplitUrl(server_->Url("/bytes/" + std::to_string(kBodyBytes)));
+  ASSERT_TRUE(where);
+  for (std::size_t size : {7u, 1000u, 100000u}) {
+    auto session = transport_->OpenSession();
+    auto connection = session->Connect(*where);
+    auto request = connection->OpenRequest(*where);
+    request->Send();
+    ASSERT_EQ(request->QueryStatusCode(), 200);
+    EXPECT_GT(request->QueryDataAvailable(), 0u);
+    std::string body;
+    std::vector<std::uint8_t> buffer(size);
+    while (std::size_t got = request->Read(buffer.data(), size)) {
+      ASSERT_LE(got, size);
+      body.append(buffer.begin(), buffer.begin() + static_cast<std::ptrdiff_t>(got));
+    }
+    EXPECT_TRUE(body == PatternBytes(kBodyBytes)) << size;
+  }
+}
+
+TEST_F(DownloadServerTest, NotFoundKeepsTheOldTarget) {
+  KeepOldTarget();
+  EXPECT_EQ(Download("/status/404"), kDownloadBadStatus);
+  EXPECT_EQ(Target(), "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+TEST_F(DownloadServerTest, FollowsRedirectionsToTheFinalBody) {
+  ASSERT_EQ(Download("/redirect/3"), kDownloadOk);
+  EXPECT_TRUE(Target() == PatternBytes(1000));
+}
+
+TEST_F(DownloadServerTest, SendsACanonicalHttp10GetFromTheApplication) {
+  ASSERT_EQ(Download("/echo/x/../my books/./a.rar?q=%41"), kDownloadOk);
+  EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.0");
+}
+
+TEST_F(DownloadServerTest, ConnectionCutMidBodyKeepsTheOldTarget) {
+  KeepOldTarget();
+  EXPECT_THROW(Download("/cut/4000000"), TransportError);
+  EXPECT_TRUE(Target() == "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
+  auto gone = std::make_unique<TestServer>();
+  std::u16string url = gone->Url("/bytes/3");
+  gone.reset();
+  EXPECT_THROW(Download(url, target_), TransportError);
+  EXPECT_TRUE(folder_.Entries().empty());
+}
+
+TEST_F(DownloadServerTest, TargetThatCannotBeWrittenIsAFileError) {
+  EXPECT_EQ(Download(server_->Url("/bytes/3"), folder_.Child("missing/qavo.rar")),
+            kDownloadFileError);
+  EXPECT_EQ(Download(server_->Url("/bytes/3"), ReadOnlyFolderTarget()), kDownloadFileError);
+  fs::create_directory(folder_.path() / "qavo.rar");
+  EXPECT_EQ(Download("/bytes/3"), kDownloadFileError);
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {
+  if (std::string why = TlsUntestableReason(); !why.empty()) GTEST_SKIP() << why;
+  TestServer server(/*tls=*/true);
+  ScratchFolder folder;
+  auto transport = MakeTestTransport(server.CertificateFile());
+  ASSERT_EQ(DownloadFile(server.Url("/bytes/70000"), folder.Child("qavo.rar"), *transport),
+            kDownloadOk);
+  EXPECT_TRUE(ReadFileBytes(folder.path() / "qavo.rar") == PatternBytes(70000));
+  // Without trust in the server's certificate the download stops.
+  auto untrusting = MakeTestTransport();
+  EXPECT_THROW(DownloadFile(server.Url("/bytes/3"), folder.Child("b.rar"), *untrusting),
+               TransportError);
+}
+
+}  // namespace

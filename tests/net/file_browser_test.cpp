@@ -1,0 +1,51 @@
+// The platform's launcher starts the file browser it finds first on the
+// search path: here a stub that writes down the arguments it was given.
+#include <gtest/gtest.h>
+
+#include "bridge/process_launcher.h"
+#include "tests/net/platform_support.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+constexpr double kStartSeconds = 30;
+
+using Lines = std::vector<std::string>;
+
+Lines SplitLines(const std::string& text) {
+  Lines lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return lines;
+}
+
+// Runs OpenFolder and returns what the stub browser wrote: the number of its
+// arguments, then each argument.
+Lines OpenWithStub(std::u16string_view path) {
+  ScratchFolder folder;
+  std::filesystem::path log = folder.path() / "arguments";
+  StubFileBrowser stub(folder, log);
+  auto launcher = MakeProcessLauncher();
+  OpenFolder(path, *launcher);
+  if (!WaitForFile(log, kStartSeconds)) return {"no start"};
+  return SplitLines(ReadFileBytes(log));
+}
+
+TEST(FileBrowser, GetsAPathWithBlanksAsOneArgument) {
+  EXPECT_EQ(OpenWithStub(u"C:\\My Books\\unit 1\\"), (Lines{"1", "C:\\My Books\\unit 1\\"}));
+}
+
+TEST(FileBrowser, StartsWithoutArgumentForAnEmptyPath) {
+  EXPECT_EQ(OpenWithStub(u""), (Lines{"0"}));
+}
+
+TEST(FileBrowser, GetsAPathThatLooksLikeAnOptionAsAPath) {
+  EXPECT_EQ(OpenWithStub(u"-x y"), (Lines{"1", kOptionLikePathSeen}));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+// On Linux: where drive paths lead, a movie's "GetFlashFiles" call all the
+// way from the call request to the file in the user's download folder, and
+// the file browser's process collected once it ends.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "bridge/call_notification.h"
+#include "bridge/download.h"
+#include "bridge/linux/local_path.h"
+#include "bridge/process_launcher.h"
+#include "bridge/text.h"
+#include "bridge/transport_error.h"
+#include "tests/net/platform_support.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home folder whose desktop settings name "Fetched" as the download folder.
+class FakeHome {
+ public:
+  FakeHome() {
+    saved_ = {Get("HOME"), Get("XDG_CONFIG_HOME")};
+    fs::create_directories(folder.path() / "config");
+    fs::create_directories(downloads());
+    WriteFileBytes(folder.path() / "config" / "user-dirs.dirs",
+                   "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n");
+    SetEnvironment("HOME", folder.path().string());
+    SetEnvironment("XDG_CONFIG_HOME", (folder.path() / "config").string());
+  }
+  ~FakeHome() {
+    SetEnvironment("HOME", saved_[0]);
+    SetEnvironment("XDG_CONFIG_HOME", saved_[1]);
+  }
+  fs::path downloads() const { return folder.path() / "Fetched"; }
+
+  ScratchFolder folder;
+
+ private:
+  static std::string Get(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+  }
+  std::vector<std::string> saved_;
+};
+
+TEST(LocalPath, DriveDIsTheDownloadFolder) {
+  FakeHome home;
+  const std::string d = home.downloads().string();
+  EXPECT_EQ(DownloadFolder(), d);
+  EXPECT_EQ(LocalPath(u"d:/qavo.rar"), d + "/qavo.rar");
+  EXPECT_EQ(LocalPath(u"D:\\books\\qavo.rar"), d + "/books/qavo.rar");
+  EXPECT_EQ(LocalPath(u"d:qavo.rar"), d + "/qavo.rar");
+  EXPECT_EQ(LocalPath(u"/tmp/a b"), "/tmp/a b");
+  EXPECT_EQ(LocalPath(u"c:/qavo.rar"), "c:/qavo.rar");
+}
+
+class DownloadingHost : public RecordingHost {
+ public:
+  std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override {
+    RecordingHost::DownloadFile(url, target);
+    return ::DownloadFile(url, target, *transport_);
+  }
+
+ private:
+  std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
+};
+
+std::u16string GetFlashFilesRequest(const std::u16string& url) {
+  return u"<invoke name=\"GetFlashFiles:" + url + u"\" returntype=\"xml\"><arguments/></invoke>";
+}
+
+TEST(GetFlashFiles, StoresTheBodyInTheDownloadFolder) {
+  SetEnvironment("no_proxy", "127.0.0.1");
+  FakeHome home;
+  TestServer server;
+  DownloadingHost host;
+  HandleCallNotification(GetFlashFilesRequest(server.Url("/bytes/3000")).c_str(), host);
+  EXPECT_TRUE(ReadFileBytes(home.downloads() / "qavo.rar") == PatternBytes(3000));
+  EXPECT_TRUE(host.replies.empty());
+
+  // A broken connection leaves the call's handling with the error, no reply,
+  // and the earlier download in place.
+  EXPECT_THROW(
+      HandleCallNotification(GetFlashFilesRequest(server.Url("/cut/300000")).c_str(), host),
+      TransportError);
+  EXPECT_TRUE(ReadFileBytes(home.downloads() / "qavo.rar") == PatternBytes(3000));
+  EXPECT_TRUE(host.replies.empty());
+}
+
+// Children of this process that have ended but were not collected.
+int CountZombieChildren() {
+  int zombies = 0;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::string stat = ReadFileBytes(entry.path() / "stat");
+    std::size_t close = stat.rfind(')');
+    if (close == std::string::npos || close + 4 > stat.size()) continue;
+    char state = stat[close + 2];
+    long parent = std::strtol(stat.c_str() + close + 4, nullptr, 10);
+    if (state == 'Z' && parent == getpid()) ++zombies;
+  }
+  return zombies;
+}
+
+TEST(XdgOpen, LeavesNoZombieBehind) {
+  ScratchFolder folder;
+  fs::path log = folder.path() / "arguments";
+  StubFileBrowser stub(folder, log);
+  OpenFolder(u"/tmp", *MakeProcessLauncher());
+  ASSERT_TRUE(WaitForFile(log, 30));
+  int zombies = 1;
+  for (int i = 0; i < 100 && zombies > 0; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    zombies = CountZombieChildren();
+  }
+  EXPECT_EQ(zombies, 0);
+}
+
+}  // namespace

@@ -1,0 +1,32 @@
+// What the download tests need of each platform.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "bridge/http_transport.h"
+
+// The platform's HTTP client with the user agent "tobrin", also trusting
+// `certificate` when one is given.
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate = {});
+// Why TLS cannot be tested on this platform; empty when it can.
+std::string TlsUntestableReason();
+// A target in a folder where no file can be created, whoever runs the test.
+std::u16string ReadOnlyFolderTarget();
+
+class ScratchFolder;
+
+// While it lives, the launcher's file browser is a stub that writes the
+// number of its arguments and then each argument, one a line, into `log`.
+class StubFileBrowser {
+ public:
+  StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log);
+  ~StubFileBrowser();
+
+ private:
+  std::string savedPath_;
+};
+
+// How the stub sees the path "-x y".
+extern const char kOptionLikePathSeen[];

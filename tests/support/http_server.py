@@ -1,0 +1,136 @@
+#!/usr/bin/env python3
+"""A loopback HTTP(S) server for the download tests.
+
+    http_server.py FOLDER [--tls]
+
+Listens on 127.0.0.1 on a free port and writes that port to FOLDER/port once
+it listens. With --tls it first makes a certificate for 127.0.0.1 with
+openssl (FOLDER/cert.pem, FOLDER/key.pem) and speaks TLS. It stops when
+FOLDER/lease disappears, when the process that started it ends, or after
+an hour, and then removes FOLDER/port.
+
+Paths:
+  /bytes/N        200, N bytes of a fixed pattern (byte i is i*31+7 mod 251)
+  /status/N       status N with a short body
+  /redirect/K     302 to /redirect/K-1; /redirect/0 redirects to /bytes/1000
+  /cut/N          Content-Length N, then N/2 bytes and a reset connection
+  /echo...        200, the request line's target, user agent and version
+"""
+import http.server
+import os
+import socket
+import ssl
+import struct
+import subprocess
+import sys
+import threading
+import time
+
+LIFETIME_SECONDS = 3600
+
+
+BLOCK = bytes((i * 31 + 7) % 251 for i in range(251 * 256))
+
+
+def pattern(n):
+    """The first n bytes of the pattern, a block at a time."""
+    while n > 0:
+        piece = BLOCK[: min(n, len(BLOCK))]
+        n -= len(piece)
+        yield piece
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+    def send_body(self, status, body, extra=()):
+        self.send_response(status)
+        self.send_header("Content-Length", str(len(body)))
+        for name, value in extra:
+            self.send_header(name, value)
+        self.end_headers()
+        self.wfile.write(body)
+
+    def send_pattern(self, n, sent):
+        self.send_response(200)
+        self.send_header("Content-Length", str(n))
+        self.end_headers()
+        for piece in pattern(sent):
+            self.wfile.write(piece)
+
+    def do_GET(self):
+        parts = self.path.split("/")
+        kind = parts[1] if len(parts) > 1 else ""
+        arg = parts[2] if len(parts) > 2 else ""
+        if kind == "bytes":
+            n = int(arg)
+            self.send_pattern(n, n)
+        elif kind == "status":
+            self.send_body(int(arg), b"status " + arg.encode())
+        elif kind == "redirect":
+            hops = int(arg)
+            to = "/bytes/1000" if hops == 0 else "/redirect/%d" % (hops - 1)
+            self.send_body(302, b"moved", [("Location", to)])
+        elif kind == "cut":
+            n = int(arg)
+            self.send_pattern(n, n // 2)
+            self.wfile.flush()
+            time.sleep(0.2)
+            # Linger 0: close with a reset, which every client reports.
+            self.connection.setsockopt(
+                socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+            self.connection.close()
+            self.close_connection = True
+        elif kind.startswith("echo"):
+            text = "%s\n%s\n%s" % (
+                self.path, self.headers.get("User-Agent", ""), self.request_version)
+            self.send_body(200, text.encode("utf-8", "surrogateescape"))
+        else:
+            self.send_body(404, b"no such path")
+
+
+class Server(http.server.ThreadingHTTPServer):
+    daemon_threads = True
+
+    def handle_error(self, request, client_address):
+        pass
+
+
+def make_certificate(folder):
+    cert = os.path.join(folder, "cert.pem")
+    key = os.path.join(folder, "key.pem")
+    subprocess.run(
+        ["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
+         "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+         "-addext", "basicConstraints=critical,CA:TRUE",
+         "-keyout", key, "-out", cert],
+        check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    return cert, key
+
+
+def main():
+    folder = sys.argv[1]
+    server = Server(("127.0.0.1", 0), Handler)
+    if "--tls" in sys.argv[2:]:
+        cert, key = make_certificate(folder)
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(cert, key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    port_file = os.path.join(folder, "port")
+    with open(port_file + ".new", "w") as f:
+        f.write(str(server.server_address[1]))
+    os.replace(port_file + ".new", port_file)
+    deadline = time.monotonic() + LIFETIME_SECONDS
+    lease = os.path.join(folder, "lease")
+    parent = os.getppid()
+    while (os.path.exists(lease) and os.getppid() == parent
+           and time.monotonic() < deadline):
+        time.sleep(0.1)
+    server.shutdown()
+    os.remove(port_file)
+
+
+if __name__ == "__main__":
+    main()
