@@ -3,6 +3,8 @@
 #include <glib.h>
 
 #include "bridge/call_notification.h"
+#include "bridge/download.h"
+#include "bridge/linux/curl_transport.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "player/invalid_argument_error.h"
@@ -10,7 +12,7 @@
 #include "player/linux/message_box.h"
 
 CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::string& iconPath)
-    : m_files(std::move(files)), m_drives(std::move(drives)) {
+    : m_files(std::move(files)), m_drives(std::move(drives)), m_launcher(MakeProcessLauncher()) {
   m_hIcon = gdk_pixbuf_new_from_file(iconPath.c_str(), nullptr);
 }
 
@@ -250,11 +252,18 @@ void CTobrinDlg::ReportError(const std::exception& error) {
   ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(error.what()), MessageIcon::kStop);
 }
 
-void CTobrinDlg::OpenFolder(std::u16string_view) {
-  // Opening folders is not wired on Linux yet.
+std::u16string CTobrinDlg::MappedPath(std::u16string_view path) const {
+  // Letters of the drive map lead to their folders; whatever it cannot map
+  // goes on as the movie wrote it.
+  auto local = m_drives.ToLocalPath(path);
+  return local ? text::Utf8ToUtf16(*local) : std::u16string(path);
 }
 
-std::int32_t CTobrinDlg::DownloadFile(std::u16string_view, std::u16string_view) {
-  // Downloads are not wired on Linux yet.
-  return 0;
+void CTobrinDlg::OpenFolder(std::u16string_view path) {
+  ::OpenFolder(MappedPath(path), *m_launcher);
+}
+
+std::int32_t CTobrinDlg::DownloadFile(std::u16string_view url, std::u16string_view target) {
+  CurlTransport transport(text::Utf8ToUtf16(ApplicationName()));
+  return ::DownloadFile(url, MappedPath(target), transport);
 }

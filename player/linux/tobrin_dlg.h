@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "bridge/process_launcher.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
 #include "player/player_core.h"
@@ -65,6 +66,8 @@ class CTobrinDlg : public PlayerCore {
   // Shows what a handler threw, as the platform's dialog class does.
   void ReportError(const std::exception& error);
   GdkRectangle PrimaryMonitor() const;
+  // A movie's path with its drive letter mapped to a local folder.
+  std::u16string MappedPath(std::u16string_view path) const;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
@@ -72,6 +75,7 @@ class CTobrinDlg : public PlayerCore {
 
   flashhost::HostFiles m_files;
   DriveMap m_drives;
+  std::unique_ptr<ProcessLauncher> m_launcher;
   GdkPixbuf* m_hIcon = nullptr;
   GtkWidget* m_window = nullptr;
   GtkWidget* m_client = nullptr;  // the client area: a layout holding the control

@@ -66,6 +66,10 @@ class ProgramTest : public ::testing::Test {
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", base / "run/start");
     std::ofstream(base / "run/calls.txt") << "url:" << server.Origin() << "/start\n";
     std::ofstream(base / "run/Flash11.ocx") << "any image";
+    fs::create_directories(base / "bin");
+    std::ofstream(base / "bin/xdg-open")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << (base / "opened").string() << "\"\n";
+    fs::permissions(base / "bin/xdg-open", fs::perms::owner_all);
   }
 
   void TearDown() override {
@@ -85,6 +89,9 @@ class ProgramTest : public ::testing::Test {
     if (pid == 0) {
       if (chdir((base / "run").c_str()) != 0) _exit(127);
       setenv("TOBRIN_DRIVES", drives.c_str(), 1);
+      // The file browser is a stand-in that notes what it was asked to show.
+      std::string path = (base / "bin").string() + ":" + getenv("PATH");
+      setenv("PATH", path.c_str(), 1);
       setenv("LANG", "C", 1);
       // The install test points this at an installed copy.
       const char* program = getenv("TOBRIN_TEST_PROGRAM");
@@ -202,6 +209,30 @@ TEST_F(ProgramTest, WindowCommandsChangeTheWindow) {
 
   server.Answer("flashClose\n");
   EXPECT_TRUE(Exited());
+}
+
+TEST_F(ProgramTest, DownloadsAndFoldersGoThroughTheDriveMap) {
+  WriteIndexCalls("cTrace:ready\n");
+  fs::create_directories(base / "downloads");
+  Start("E=cdrom:" + (base / "disc").string() + ";D=fixed:" + (base / "downloads").string());
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+
+  server.Answer("GetFlashFiles:" + server.Origin() + "/course.rar\nOpenFlashFiles:E:\\sub\n");
+  auto download = server.NextRequest(kStepTimeout);
+  ASSERT_EQ(download.value_or("none"), "/course.rar");
+  server.Answer("archive bytes");
+  auto [movie, results] = NextReport();
+  ASSERT_EQ(movie, "/index");
+  EXPECT_EQ(results, "[null,null]");
+  std::ifstream stored(base / "downloads/qavo.rar");
+  std::string content((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(content, "archive bytes");
+  EXPECT_TRUE(Eventually([&] { return fs::exists(base / "opened"); }));
+  std::ifstream opened(base / "opened");
+  std::string line;
+  std::getline(opened, line);
+  EXPECT_EQ(line, (base / "disc/sub").string());
+  server.Answer("");
 }
 
 TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {
