@@ -125,6 +125,9 @@
     allowScriptAccess: true,
     allowFullscreen: true,
     publicPath: "ruffle/",
+    // The web view draws in software, where Ruffle's WebGL renderer takes
+    // seconds to start; its 2D canvas renderer starts at once.
+    preferredRenderer: "canvas",
   };
 
   let player = null;
