@@ -1,0 +1,12 @@
+// The Linux program's entry: the application's start-up, then its exit step.
+#include <gtk/gtk.h>
+
+#include "app/linux/tobrin_app.h"
+
+int main(int argc, char** argv) {
+  gtk_init(&argc, &argv);
+  CTobrinApp app;
+  app.RunStartup();
+  app.RunExit();
+  return 0;
+}

@@ -1,0 +1,44 @@
+// The program's end of the call socket: takes each call request the web
+// process sends, runs it on the main loop and sends the reply back.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace flashhost {
+
+class CallChannel {
+ public:
+  // Gets the request's text (UTF-8); returns the reply, or nothing for none.
+  using Handler = std::function<std::optional<std::string>(const std::string& request)>;
+
+  // Listens on a new socket in a folder only this user can enter.
+  explicit CallChannel(Handler handler);
+  ~CallChannel();
+  CallChannel(const CallChannel&) = delete;
+  CallChannel& operator=(const CallChannel&) = delete;
+
+  // Where the web process extension connects; empty when listening failed.
+  const std::string& SocketPath() const { return m_socketPath; }
+
+ private:
+  struct Connection {
+    CallChannel* channel;
+    int fd;
+    unsigned source;
+  };
+  static int OnAccept(int fd, unsigned condition, void* self);
+  static int OnRequest(int fd, unsigned condition, void* connection);
+  void Drop(Connection* connection);
+
+  Handler m_handler;
+  std::string m_folder;
+  std::string m_socketPath;
+  int m_listenFd = -1;
+  unsigned m_listenSource = 0;
+  std::vector<Connection*> m_connections;
+};
+
+}  // namespace flashhost

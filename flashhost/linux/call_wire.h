@@ -1,0 +1,24 @@
+// How a movie's call travels between the web process and the program: one
+// message each way over a local stream socket, a 32-bit length in host byte
+// order followed by that many bytes of UTF-8.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flashhost::wire {
+
+// A call request longer than this is refused rather than read.
+inline constexpr std::uint32_t kMaxMessageBytes = 16u << 20;
+
+// The reply message starts with one of these, then the reply's text.
+inline constexpr char kReplySet = '1';
+inline constexpr char kNoReply = '0';
+
+// Blocking; false when the peer is gone.
+bool SendMessage(int fd, std::string_view message);
+std::optional<std::string> ReceiveMessage(int fd);
+
+}  // namespace flashhost::wire

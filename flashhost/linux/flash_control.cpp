@@ -1,0 +1,236 @@
+#include "flashhost/linux/flash_control.h"
+
+#include <gio/gio.h>
+#include <libsoup/soup.h>
+#include <unistd.h>
+#include <webkit2/webkit2.h>
+
+#include <climits>
+#include <vector>
+
+#include "bridge/text.h"
+#include "flashhost/linux/call_channel.h"
+#include "flashhost/linux/host_scheme.h"
+#include "flashhost/linux/served_files.h"
+
+namespace flashhost {
+
+namespace {
+
+std::string ProgramFolder() {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  std::string exe(path, static_cast<std::size_t>(n));
+  return exe.substr(0, exe.rfind('/'));
+}
+
+// WebKit takes the languages from the locale, and under LANG=C it reports
+// the language "C", on which Ruffle fails to create its player.
+std::vector<std::string> PreferredLanguages() {
+  std::vector<std::string> languages;
+  for (const gchar* const* name = g_get_language_names(); *name; ++name) {
+    std::string language = *name;
+    if (language == "C" || language == "POSIX" ||
+        language.find_first_of(".@") != std::string::npos) {
+      continue;
+    }
+    for (char& c : language) {
+      if (c == '_') c = '-';
+    }
+    languages.push_back(language);
+  }
+  if (languages.empty()) languages.push_back("en-US");
+  return languages;
+}
+
+}  // namespace
+
+HostFiles HostFilesUnder(const std::string& prefix) {
+  std::string host = prefix + "/share/tobrin/host";
+  return {host, host + "/ruffle", prefix + "/lib/tobrin"};
+}
+
+HostFiles FindHostFiles() {
+  return HostFilesUnder(ProgramFolder() + "/..");
+}
+
+struct FlashControl::Impl {
+  Impl(const HostFiles& files, MoviePathResolver resolveMovie, CallNotification notify,
+       FlashControlOptions controlOptions)
+      : roots(files.hostDir, files.ruffleDir),
+        extensionDir(files.extensionDir),
+        resolve(std::move(resolveMovie)),
+        onCall(std::move(notify)),
+        options(controlOptions),
+        channel([this](const std::string& request) { return HandleCall(request); }) {}
+
+  std::optional<std::string> HandleCall(const std::string& request) {
+    std::u16string text = text::Utf8ToUtf16(request);
+    pendingReply.reset();
+    inCall = true;
+    try {
+      onCall(text.c_str());
+    } catch (...) {
+      inCall = false;
+      throw;
+    }
+    inCall = false;
+    if (!pendingReply) return std::nullopt;
+    return text::Utf16ToUtf8(*pendingReply);
+  }
+
+  void RunLoad(const std::string& url) {
+    // The address holds only unreserved characters and "/", safe in quotes.
+    std::string script = "tobrinHost.load(\"" + url + "\");";
+    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
+                                        nullptr, nullptr);
+  }
+
+  static void OnInitializeExtensions(WebKitWebContext* context, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    webkit_web_context_set_web_extensions_directory(context, self->extensionDir.c_str());
+    webkit_web_context_set_web_extensions_initialization_user_data(
+        context, g_variant_new_string(self->channel.SocketPath().c_str()));
+  }
+
+  static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    const gchar* path = webkit_uri_scheme_request_get_path(request);
+    // Decoding refuses an encoded NUL; a "/" encoded as %2F becomes a
+    // separator like any other and is checked as one.
+    gchar* decoded =
+        path ? g_uri_unescape_string(path[0] == '/' ? path + 1 : path, nullptr) : nullptr;
+    std::optional<std::string> file;
+    if (decoded) file = self->roots.Resolve(decoded);
+    g_free(decoded);
+    GFileInputStream* stream = nullptr;
+    goffset size = 0;
+    if (file) {
+      GFile* handle = g_file_new_for_path(file->c_str());
+      stream = g_file_read(handle, nullptr, nullptr);
+      if (stream) {
+        GFileInfo* info = g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
+                                                         nullptr, nullptr);
+        if (info) {
+          size = g_file_info_get_size(info);
+          g_object_unref(info);
+        }
+      }
+      g_object_unref(handle);
+    }
+    if (!stream) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    std::string type = ContentTypeFor(*file);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), size);
+    webkit_uri_scheme_response_set_status(response, 200, "OK");
+    // Setting headers replaces the content type set before, so it goes in
+    // with them.
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    soup_message_headers_replace(headers, "Content-Type", type.c_str());
+    soup_message_headers_replace(headers, "Access-Control-Allow-Origin", "*");
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_response_set_content_type(response, type.c_str());
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+  }
+
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
+    self->pageReady = true;
+    if (self->pendingUrl) self->RunLoad(*self->pendingUrl);
+    self->pendingUrl.reset();
+  }
+
+  ServedRoots roots;
+  std::string extensionDir;
+  MoviePathResolver resolve;
+  CallNotification onCall;
+  FlashControlOptions options;
+  CallChannel channel;
+  WebKitWebContext* context = nullptr;
+  WebKitWebView* view = nullptr;
+  bool pageReady = false;
+  std::optional<std::string> pendingUrl;
+  bool inCall = false;
+  std::optional<std::u16string> pendingReply;
+};
+
+FlashControl::FlashControl(const HostFiles& files, MoviePathResolver resolve,
+                           CallNotification onCall, FlashControlOptions options)
+    : m_impl(std::make_unique<Impl>(files, std::move(resolve), std::move(onCall), options)) {
+  Impl& impl = *m_impl;
+  impl.context = webkit_web_context_new();
+  g_signal_connect(impl.context, "initialize-web-extensions",
+                   G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
+  webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,
+                                         nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(impl.context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
+  std::vector<std::string> languages = PreferredLanguages();
+  std::vector<const gchar*> languageList;
+  for (const auto& language : languages) languageList.push_back(language.c_str());
+  languageList.push_back(nullptr);
+  webkit_web_context_set_preferred_languages(impl.context, languageList.data());
+  webkit_web_context_set_cache_model(impl.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
+
+  impl.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(impl.context));
+  g_object_ref_sink(impl.view);
+  WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
+  webkit_settings_set_enable_fullscreen(settings, FALSE);
+  webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Composited rendering shows nothing on X servers without GPU buffers (as
+  // under Xvfb), and courseware gains little from it: draw in software.
+  webkit_settings_set_hardware_acceleration_policy(settings,
+                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
+  std::string page = kHostPage;
+  if (impl.options.answerCallsInPage) page += "?calls=page";
+  webkit_web_view_load_uri(impl.view, page.c_str());
+}
+
+FlashControl::~FlashControl() {
+  Impl& impl = *m_impl;
+  g_signal_handlers_disconnect_by_data(impl.view, &impl);
+  g_signal_handlers_disconnect_by_data(impl.context, &impl);
+  GtkWidget* widget = GTK_WIDGET(impl.view);
+  if (GtkWidget* parent = gtk_widget_get_parent(widget)) {
+    gtk_container_remove(GTK_CONTAINER(parent), widget);
+  }
+  g_object_unref(impl.view);
+  g_object_unref(impl.context);
+}
+
+GtkWidget* FlashControl::Widget() const {
+  return GTK_WIDGET(m_impl->view);
+}
+
+void FlashControl::EnableFullScreen(bool enable) {
+  webkit_settings_set_enable_fullscreen(webkit_web_view_get_settings(m_impl->view), enable);
+}
+
+void FlashControl::LoadMovie(int layer, std::u16string_view path) {
+  if (layer != 0) return;
+  auto file = m_impl->resolve(path);
+  if (!file) return;
+  std::string url = m_impl->roots.MovieUrl(*file);
+  if (m_impl->pageReady) {
+    m_impl->RunLoad(url);
+  } else {
+    m_impl->pendingUrl = url;
+  }
+}
+
+void FlashControl::SetReturnValue(std::u16string_view reply) {
+  if (m_impl->inCall) m_impl->pendingReply = std::u16string(reply);
+}
+
+}  // namespace flashhost

@@ -1,0 +1,72 @@
+// The Linux program's Flash control: a web view playing movies in Ruffle.
+// It stands where the Flash host library's control stands on Windows: the
+// player window loads movies into it, a movie's call reaches the window as a
+// call notification, and the window answers with SetReturnValue while the
+// movie waits.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flashhost {
+
+// Where the host's own files are.
+struct HostFiles {
+  std::string hostDir;       // host.html, host.js
+  std::string ruffleDir;     // Ruffle's web build
+  std::string extensionDir;  // the web process extension
+};
+
+// The installed layout, relative to the running program:
+// <prefix>/bin/<program>, <prefix>/share/tobrin/host, <prefix>/lib/tobrin.
+HostFiles FindHostFiles();
+HostFiles HostFilesUnder(const std::string& prefix);
+
+// The local file a movie path names (drive letters mapped, relative paths
+// taken from the current directory), or nothing.
+using MoviePathResolver = std::function<std::optional<std::string>(std::u16string_view path)>;
+
+// Receives each call request (the runtime's XML invoke text, never null) while
+// the movie's call waits. May call SetReturnValue; whatever it throws is lost
+// after the movie has been given null.
+using CallNotification = std::function<void(const char16_t* request)>;
+
+struct FlashControlOptions {
+  // Calls are answered with null inside the page, never reaching the program:
+  // the floor that the call benchmark measures against.
+  bool answerCallsInPage = false;
+};
+
+class FlashControl {
+ public:
+  FlashControl(const HostFiles& files, MoviePathResolver resolve, CallNotification onCall,
+               FlashControlOptions options = {});
+  ~FlashControl();
+  FlashControl(const FlashControl&) = delete;
+  FlashControl& operator=(const FlashControl&) = delete;
+
+  // The web view; the caller puts it into its window.
+  GtkWidget* Widget() const;
+
+  // Lets a movie (or the host) take the whole screen.
+  void EnableFullScreen(bool enable);
+
+  // Replaces the movie in layer 0 with the one at `path`. Only layer 0 plays;
+  // a path that resolves to nothing leaves the current movie playing.
+  void LoadMovie(int layer, std::u16string_view path);
+
+  // The return value of the call being handled: the runtime's XML form.
+  // Outside a call it is dropped.
+  void SetReturnValue(std::u16string_view reply);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace flashhost

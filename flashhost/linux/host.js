@@ -1,0 +1,147 @@
+// The host page's side of the Flash host: plays movies in Ruffle and routes
+// every ExternalInterface call of a movie to the program, like the Flash
+// runtime does inside its host library.
+"use strict";
+
+(function () {
+  // Ruffle 0.6.0 runs ExternalInterface.call(name, ...args) as
+  //   new Function(`return (${name})(...arguments);`)(...args)
+  // Call names such as "setGlobal:unit-3" are no JavaScript, so the wrapper
+  // below recognises that exact body and calls the program instead. The
+  // package version is pinned for this reason.
+  const kCallBody = /^return \(([\s\S]*)\)\(\.\.\.arguments\);$/;
+
+  // With "?calls=page" in the page's address, calls are answered right here
+  // with null: the floor the benchmark compares the program's round trip to.
+  // The name of the last such call is kept for the benchmark to read.
+  const answerInPage = new URLSearchParams(location.search).get("calls") === "page";
+  let lastPageCall = null;
+
+  const kEntities = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&apos;" };
+  function escapeXml(text) {
+    return String(text).replace(/[&<>"']/g, (c) => kEntities[c]);
+  }
+
+  // A value in the Flash runtime's external-interface XML.
+  function toXml(value) {
+    if (value === null) return "<null/>";
+    if (value === undefined) return "<undefined/>";
+    switch (typeof value) {
+      case "boolean":
+        return value ? "<true/>" : "<false/>";
+      case "number":
+        return "<number>" + value + "</number>";
+      case "string":
+        return "<string>" + escapeXml(value) + "</string>";
+      case "object": {
+        const tag = Array.isArray(value) ? "array" : "object";
+        const keys = Array.isArray(value) ? value.map((_, i) => i) : Object.keys(value);
+        const properties = keys.map(
+          (k) => '<property id="' + escapeXml(k) + '">' + toXml(value[k]) + "</property>");
+        return "<" + tag + ">" + properties.join("") + "</" + tag + ">";
+      }
+      default:
+        return "<null/>";
+    }
+  }
+
+  function callRequest(name, args) {
+    return '<invoke name="' + escapeXml(name) + '" returntype="xml"><arguments>' +
+      args.map(toXml).join("") + "</arguments></invoke>";
+  }
+
+  function fromElement(element) {
+    switch (element.tagName) {
+      case "string":
+        return element.textContent;
+      case "number":
+        return Number(element.textContent);
+      case "true":
+        return true;
+      case "false":
+        return false;
+      case "undefined":
+        return undefined;
+      case "array":
+      case "object": {
+        const result = element.tagName === "array" ? [] : {};
+        for (const property of element.children) {
+          if (property.tagName !== "property" || !property.firstElementChild) continue;
+          result[property.getAttribute("id")] = fromElement(property.firstElementChild);
+        }
+        return result;
+      }
+      default:
+        return null;
+    }
+  }
+
+  const kPlainString = /^<string>([^<&]*)<\/string>$/;
+  // The movie's return value for a reply in the runtime's XML; null for none.
+  function fromReply(reply) {
+    if (reply === null || reply === undefined) return null;
+    const plain = kPlainString.exec(reply);
+    if (plain) return plain[1];
+    const doc = new DOMParser().parseFromString(reply, "text/xml");
+    if (doc.getElementsByTagName("parsererror").length > 0) return null;
+    return fromElement(doc.documentElement);
+  }
+
+  function callProgram(name, args) {
+    if (answerInPage) {
+      lastPageCall = name;
+      return null;
+    }
+    return fromReply(window.tobrinCall(callRequest(name, args)));
+  }
+
+  const NativeFunction = window.Function;
+  function callFor(args) {
+    if (args.length !== 1 || typeof args[0] !== "string") return null;
+    const match = kCallBody.exec(args[0]);
+    if (!match) return null;
+    const name = match[1];
+    return function () {
+      return callProgram(name, Array.prototype.slice.call(arguments));
+    };
+  }
+  window.Function = new Proxy(NativeFunction, {
+    construct(target, args, newTarget) {
+      return callFor(args) || Reflect.construct(target, args, newTarget);
+    },
+    apply(target, thisArg, args) {
+      return callFor(args) || Reflect.apply(target, thisArg, args);
+    },
+  });
+
+  window.RufflePlayer = window.RufflePlayer || {};
+  window.RufflePlayer.config = {
+    polyfills: false,
+    autoplay: "on",
+    unmuteOverlay: "hidden",
+    splashScreen: false,
+    contextMenu: "off",
+    letterbox: "on",
+    allowScriptAccess: true,
+    allowFullscreen: true,
+    publicPath: "ruffle/",
+    // The web view draws in software, where Ruffle's WebGL renderer takes
+    // seconds to start; its 2D canvas renderer starts at once.
+    preferredRenderer: "canvas",
+  };
+
+  let player = null;
+  // Replaces the movie in layer 0; the program calls this.
+  function load(url) {
+    if (!player) {
+      player = window.RufflePlayer.newest().createPlayer();
+      document.getElementById("stage").appendChild(player);
+    }
+    player.load({ url: url, allowScriptAccess: true });
+  }
+
+  window.tobrinHost = {
+    load: load,
+    lastPageCall: () => lastPageCall,
+  };
+})();

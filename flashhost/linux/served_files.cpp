@@ -1,0 +1,129 @@
+#include "flashhost/linux/served_files.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace flashhost {
+
+namespace {
+
+bool EndsWith(std::string_view text, std::string_view tail) {
+  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
+}
+
+std::optional<std::string> RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+}  // namespace
+
+std::string ContentTypeFor(std::string_view fileName) {
+  static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
+      {".html", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      // Without it Ruffle falls back to a much slower way of compiling itself.
+      {".wasm", "application/wasm"},
+      {".map", "application/json"},
+      {".txt", "text/plain; charset=utf-8"},
+      {".xml", "text/xml"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".mp3", "audio/mpeg"},
+  };
+  for (const auto& [extension, type] : kTypes) {
+    if (EndsWith(fileName, extension)) return std::string(type);
+  }
+  return "application/x-shockwave-flash";
+}
+
+std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative) {
+  // Checked on the text first, so that not even a lookup leaves the root.
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return std::nullopt;
+    start = end + 1;
+  }
+  if (relative.find('\0') != std::string_view::npos) return std::nullopt;
+
+  auto realRoot = RealPath(root);
+  if (!realRoot) return std::nullopt;
+  auto real = RealPath(*realRoot + "/" + std::string(relative));
+  if (!real) return std::nullopt;
+  // A symbolic link may still point outside.
+  std::string prefix = *realRoot == "/" ? "/" : *realRoot + "/";
+  if (real->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  struct stat info {};
+  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return real;
+}
+
+std::string EscapeUriPath(std::string_view path) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : path) {
+    bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                 c == '-' || c == '_' || c == '.' || c == '~' || c == '/';
+    if (plain) {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace flashhost
+
+#include "flashhost/linux/host_scheme.h"
+
+namespace flashhost {
+
+ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir)
+    : m_hostDir(std::move(hostDir)), m_ruffleDir(std::move(ruffleDir)) {}
+
+std::string ServedRoots::MovieUrl(const std::string& moviePath) {
+  std::size_t slash = moviePath.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : moviePath.substr(0, slash);
+  if (folder.empty()) folder = "/";
+  std::string name = slash == std::string::npos ? moviePath : moviePath.substr(slash + 1);
+  std::size_t index = 0;
+  while (index < m_movieRoots.size() && m_movieRoots[index] != folder) ++index;
+  if (index == m_movieRoots.size()) m_movieRoots.push_back(folder);
+  return std::string(kHostOrigin) + kMoviePrefix + std::to_string(index) + "/" +
+         EscapeUriPath(name);
+}
+
+std::optional<std::string> ServedRoots::Resolve(std::string_view requestPath) const {
+  auto startsWith = [&](std::string_view prefix) {
+    return requestPath.substr(0, prefix.size()) == prefix;
+  };
+  if (startsWith(kRufflePrefix)) {
+    return ResolveInside(m_ruffleDir, requestPath.substr(std::string_view(kRufflePrefix).size()));
+  }
+  if (startsWith(kMoviePrefix)) {
+    std::string_view rest = requestPath.substr(std::string_view(kMoviePrefix).size());
+    std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || slash == 0 || slash > 6) return std::nullopt;
+    std::size_t index = 0;
+    for (char c : rest.substr(0, slash)) {
+      if (c < '0' || c > '9') return std::nullopt;
+      index = index * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (index >= m_movieRoots.size()) return std::nullopt;
+    return ResolveInside(m_movieRoots[index], rest.substr(slash + 1));
+  }
+  // The host page's own files sit at the top of its folder.
+  if (requestPath.find('/') != std::string_view::npos) return std::nullopt;
+  return ResolveInside(m_hostDir, requestPath);
+}
+
+}  // namespace flashhost

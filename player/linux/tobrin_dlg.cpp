@@ -1,0 +1,269 @@
+#include "player/linux/tobrin_dlg.h"
+
+#include <glib.h>
+
+#include "bridge/call_notification.h"
+#include "bridge/download.h"
+#include "bridge/linux/curl_transport.h"
+#include "bridge/text.h"
+#include "bridge/transport_error.h"
+#include "player/invalid_argument_error.h"
+#include "player/linux/drive_probe.h"
+#include "player/linux/message_box.h"
+
+CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::string& iconPath)
+    : m_files(std::move(files)), m_drives(std::move(drives)), m_launcher(MakeProcessLauncher()) {
+  m_hIcon = gdk_pixbuf_new_from_file(iconPath.c_str(), nullptr);
+}
+
+CTobrinDlg::~CTobrinDlg() {
+  *m_alive = false;
+  if (m_sizeFollowPending) g_idle_remove_by_data(this);
+  // The control goes with the window, before anything it calls back into.
+  m_flash.reset();
+  if (m_window) gtk_widget_destroy(m_window);
+  if (m_loop) g_main_loop_unref(m_loop);
+  if (m_hIcon) g_object_unref(m_hIcon);
+}
+
+int CTobrinDlg::DoModal() {
+  m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  // Stays above the windows that are not topmost, and has a taskbar button.
+  gtk_window_set_keep_above(GTK_WINDOW(m_window), TRUE);
+  gtk_window_set_title(GTK_WINDOW(m_window), "Tobrin");
+  m_client = gtk_layout_new(nullptr, nullptr);
+  gtk_container_add(GTK_CONTAINER(m_window), m_client);
+  g_signal_connect(m_window, "delete-event", G_CALLBACK(&OnDelete), this);
+  g_signal_connect(m_window, "key-press-event", G_CALLBACK(&OnKeyPress), this);
+  g_signal_connect(m_client, "size-allocate", G_CALLBACK(&OnClientSize), this);
+  m_loop = g_main_loop_new(nullptr, FALSE);
+
+  if (OnInitDialog() && !m_ended) {
+    gtk_widget_show_all(m_window);
+    g_main_loop_run(m_loop);
+  }
+  if (m_window) gtk_widget_hide(m_window);
+  return m_result;
+}
+
+bool CTobrinDlg::OnInitDialog() {
+  MappedDriveProbe probe(m_drives);
+  return InitPlayer(probe);
+}
+
+void CTobrinDlg::OnCancel() {
+  m_result = IDCANCEL;
+  m_ended = true;
+  if (m_loop && g_main_loop_is_running(m_loop)) g_main_loop_quit(m_loop);
+}
+
+gboolean CTobrinDlg::OnDelete(GtkWidget*, GdkEvent*, gpointer self) {
+  // The close box is the cancel command; the window goes when the run ends.
+  static_cast<CTobrinDlg*>(self)->OnCancel();
+  return TRUE;
+}
+
+gboolean CTobrinDlg::OnKeyPress(GtkWidget* widget, GdkEventKey* event, gpointer self) {
+  auto* dialog = static_cast<CTobrinDlg*>(self);
+  // The Flash control takes every key while it has the focus, as the Flash
+  // runtime's control does. Elsewhere Escape cancels, as in a dialog, and
+  // Enter (OK) does nothing.
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(widget));
+  bool flashHasFocus =
+      dialog->m_hFlashWnd && focus &&
+      (focus == dialog->m_hFlashWnd || gtk_widget_is_ancestor(focus, dialog->m_hFlashWnd));
+  if (!flashHasFocus && event->keyval == GDK_KEY_Escape) {
+    dialog->OnCancel();
+    return TRUE;
+  }
+  return FALSE;
+}
+
+void CTobrinDlg::OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer self) {
+  auto* window = static_cast<CTobrinDlg*>(self);
+  // A size request made while GTK allocates is not acted on: follow the new
+  // size right after.
+  window->m_clientSize = {allocation->width, allocation->height};
+  if (window->m_sizeFollowPending) return;
+  window->m_sizeFollowPending = true;
+  g_idle_add_full(
+      G_PRIORITY_HIGH_IDLE,
+      [](gpointer data) -> gboolean {
+        auto* window = static_cast<CTobrinDlg*>(data);
+        window->m_sizeFollowPending = false;
+        window->FollowClientSize(window->m_clientSize.x, window->m_clientSize.y);
+        return G_SOURCE_REMOVE;
+      },
+      window, nullptr);
+}
+
+void CTobrinDlg::SetWindowTitle(std::u16string_view title) {
+  gtk_window_set_title(GTK_WINDOW(m_window), text::Utf16ToUtf8(title).c_str());
+}
+
+void CTobrinDlg::SetWindowIcons() {
+  if (m_hIcon) gtk_window_set_icon(GTK_WINDOW(m_window), m_hIcon);
+}
+
+void CTobrinDlg::PlaceWindow(const Rect& screenRect) {
+  gtk_window_move(GTK_WINDOW(m_window), screenRect.left, screenRect.top);
+  gtk_window_resize(GTK_WINDOW(m_window), screenRect.Width(), screenRect.Height());
+}
+
+GdkRectangle CTobrinDlg::PrimaryMonitor() const {
+  GdkRectangle geometry{0, 0, 0, 0};
+  GdkDisplay* display = gdk_display_get_default();
+  GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+  if (!monitor) monitor = gdk_display_get_monitor(display, 0);
+  if (monitor) gdk_monitor_get_geometry(monitor, &geometry);
+  return geometry;
+}
+
+std::int32_t CTobrinDlg::ScreenWidth() {
+  return PrimaryMonitor().width;
+}
+
+std::int32_t CTobrinDlg::ScreenHeight() {
+  return PrimaryMonitor().height;
+}
+
+Point CTobrinDlg::ClientOrigin() {
+  // Before the window is first shown it stands where it was placed.
+  GdkWindow* window = gtk_widget_get_window(m_window);
+  if (window && gtk_widget_get_mapped(m_window)) {
+    gint x = 0;
+    gint y = 0;
+    gdk_window_get_origin(window, &x, &y);
+    return {x, y};
+  }
+  gint x = 0;
+  gint y = 0;
+  gtk_window_get_position(GTK_WINDOW(m_window), &x, &y);
+  return {x, y};
+}
+
+void CTobrinDlg::ShowNoContentMessage(std::u16string_view text) {
+  ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kNone);
+}
+
+void CTobrinDlg::CreateFlashControl(const Rect& clientRect) {
+  m_flash = std::make_unique<flashhost::FlashControl>(
+      m_files,
+      [this](std::u16string_view path) -> std::optional<std::string> {
+        auto local = m_drives.ToLocalPath(path);
+        if (local && !local->empty() && local->front() != '/') {
+          gchar* here = g_get_current_dir();
+          local = std::string(here) + "/" + *local;
+          g_free(here);
+        }
+        return local;
+      },
+      [this](const char16_t* request) { OnCall(request); });
+  m_hFlashWnd = m_flash->Widget();
+  m_flashRect = clientRect;
+  gtk_widget_set_size_request(m_hFlashWnd, clientRect.Width(), clientRect.Height());
+  gtk_layout_put(GTK_LAYOUT(m_client), m_hFlashWnd, clientRect.left, clientRect.top);
+}
+
+void CTobrinDlg::MoveFlashControl(const Rect& clientRect) {
+  // Only real changes: each one makes the layout allocate again.
+  if (clientRect == m_flashRect) return;
+  m_flashRect = clientRect;
+  gtk_layout_move(GTK_LAYOUT(m_client), m_hFlashWnd, clientRect.left, clientRect.top);
+  gtk_widget_set_size_request(m_hFlashWnd, clientRect.Width(), clientRect.Height());
+}
+
+void CTobrinDlg::EnableFullScreen() {
+  m_flash->EnableFullScreen(true);
+}
+
+void CTobrinDlg::LoadMovie(std::u16string_view path) {
+  if (m_flash) m_flash->LoadMovie(0, path);
+}
+
+void CTobrinDlg::SetCaptionStyle(bool on) {
+  gtk_window_set_decorated(GTK_WINDOW(m_window), on);
+}
+
+void CTobrinDlg::SendSysCommand(std::uint32_t code) {
+  GtkWindow* window = GTK_WINDOW(m_window);
+  if (code == kScMaximize) {
+    gtk_window_maximize(window);
+  } else if (code == kScMinimize) {
+    gtk_window_iconify(window);
+  } else if (code == kScRestore) {
+    // From minimised back to the state before; otherwise to the normal size.
+    GdkWindow* gdkWindow = gtk_widget_get_window(m_window);
+    if (gdkWindow && (gdk_window_get_state(gdkWindow) & GDK_WINDOW_STATE_ICONIFIED)) {
+      gtk_window_deiconify(window);
+    } else {
+      gtk_window_unmaximize(window);
+    }
+  }
+}
+
+std::optional<std::u16string> CTobrinDlg::QueryCurrentDirectory() {
+  gchar* here = g_get_current_dir();
+  std::u16string directory = text::Utf8ToUtf16(here);
+  g_free(here);
+  return directory;
+}
+
+void CTobrinDlg::PostCommand(std::uint32_t id) {
+  struct Posted {
+    std::weak_ptr<bool> alive;
+    CTobrinDlg* window;
+    std::uint32_t id;
+  };
+  // Idle callbacks of one priority run in the order they were added.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* posted = static_cast<Posted*>(data);
+        if (auto alive = posted->alive.lock(); alive && *alive)
+          posted->window->OnCommand(posted->id);
+        return G_SOURCE_REMOVE;
+      },
+      new Posted{m_alive, this, id}, [](gpointer data) { delete static_cast<Posted*>(data); });
+}
+
+void CTobrinDlg::OnCommand(std::uint32_t id) {
+  if (id != IDC_SKIP) return;
+  try {
+    OnSkip();
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+}
+
+void CTobrinDlg::SetReturnValue(std::u16string_view reply) {
+  if (m_flash) m_flash->SetReturnValue(reply);
+}
+
+void CTobrinDlg::OnCall(const char16_t* request) {
+  try {
+    HandleCallNotification(request, *this);
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+}
+
+void CTobrinDlg::ReportError(const std::exception& error) {
+  ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(error.what()), MessageIcon::kStop);
+}
+
+std::u16string CTobrinDlg::MappedPath(std::u16string_view path) const {
+  // Letters of the drive map lead to their folders; whatever it cannot map
+  // goes on as the movie wrote it.
+  auto local = m_drives.ToLocalPath(path);
+  return local ? text::Utf8ToUtf16(*local) : std::u16string(path);
+}
+
+void CTobrinDlg::OpenFolder(std::u16string_view path) {
+  ::OpenFolder(MappedPath(path), *m_launcher);
+}
+
+std::int32_t CTobrinDlg::DownloadFile(std::u16string_view url, std::u16string_view target) {
+  CurlTransport transport(text::Utf8ToUtf16(ApplicationName()));
+  return ::DownloadFile(url, MappedPath(target), transport);
+}

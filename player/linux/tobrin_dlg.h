@@ -1,0 +1,92 @@
+// The player window on Linux: a GTK window over the shared player logic,
+// holding the Flash control (a web view playing Ruffle) and answering the
+// movie's calls.
+#pragma once
+
+#include <gtk/gtk.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "bridge/process_launcher.h"
+#include "flashhost/linux/flash_control.h"
+#include "player/linux/drive_map.h"
+#include "player/player_core.h"
+
+// The modal run's result when the window was cancelled.
+inline constexpr int IDCANCEL = 2;
+
+class CTobrinDlg : public PlayerCore {
+ public:
+  // `iconPath`: the program's icon, a picture file GDK can read.
+  CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::string& iconPath);
+  ~CTobrinDlg() override;
+  CTobrinDlg(const CTobrinDlg&) = delete;
+  CTobrinDlg& operator=(const CTobrinDlg&) = delete;
+
+  // Builds the window, initialises it and runs it until the cancel operation.
+  int DoModal();
+
+  // CallHost: the window operations.
+  void SetCaptionStyle(bool on) override;
+  void SendSysCommand(std::uint32_t code) override;
+  void CancelWindow() override { OnCancel(); }
+  std::optional<std::u16string> QueryCurrentDirectory() override;
+  void PostCommand(std::uint32_t id) override;
+  void SetReturnValue(std::u16string_view reply) override;
+  void OpenFolder(std::u16string_view path) override;
+  std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override;
+
+ protected:
+  void SetWindowTitle(std::u16string_view title) override;
+  void SetWindowIcons() override;
+  void PlaceWindow(const Rect& screenRect) override;
+  std::int32_t ScreenWidth() override;
+  std::int32_t ScreenHeight() override;
+  Point ClientOrigin() override;
+  void ShowNoContentMessage(std::u16string_view text) override;
+  // There is no skip button on Linux: nothing ever showed it anyway.
+  void HideSkipButton() override {}
+
+  void CreateFlashControl(const Rect& clientRect) override;
+  bool HasFlashControl() const override { return m_flash != nullptr; }
+  void MoveFlashControl(const Rect& clientRect) override;
+  void EnableFullScreen() override;
+  void LoadMovie(std::u16string_view path) override;
+
+ private:
+  bool OnInitDialog();
+  void OnCancel();
+  // The Flash control's call notification.
+  void OnCall(const char16_t* request);
+  void OnCommand(std::uint32_t id);
+  // Shows what a handler threw, as the platform's dialog class does.
+  void ReportError(const std::exception& error);
+  GdkRectangle PrimaryMonitor() const;
+  // A movie's path with its drive letter mapped to a local folder.
+  std::u16string MappedPath(std::u16string_view path) const;
+
+  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
+
+  flashhost::HostFiles m_files;
+  DriveMap m_drives;
+  std::unique_ptr<ProcessLauncher> m_launcher;
+  GdkPixbuf* m_hIcon = nullptr;
+  GtkWidget* m_window = nullptr;
+  GtkWidget* m_client = nullptr;  // the client area: a layout holding the control
+  std::unique_ptr<flashhost::FlashControl> m_flash;
+  GtkWidget* m_hFlashWnd = nullptr;
+  Rect m_flashRect;
+  Point m_clientSize;
+  bool m_sizeFollowPending = false;
+  GMainLoop* m_loop = nullptr;
+  bool m_ended = false;
+  int m_result = 0;
+  // Commands posted and not yet run; they die with the window.
+  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,198 @@
+// The Flash host with real Ruffle, real movies and the real call bridge: each
+// movie reports what its calls returned, seen from the movie's side.
+#include "flashhost/linux/flash_control.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <webkit2/webkit2.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "bridge/call_notification.h"
+#include "bridge/call_request.h"
+#include "bridge/text.h"
+#include "tests/support/recording_host.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr guint kTimeoutSeconds = 60;
+
+// Answers the movie's calls with the real dispatcher; the movie's reports
+// ("probeReport:…", "avm1Report") end the run.
+class ProbeHost : public RecordingHost {
+ public:
+  flashhost::FlashControl* control = nullptr;
+  void SetReturnValue(std::u16string_view reply) override {
+    RecordingHost::SetReturnValue(reply);
+    control->SetReturnValue(reply);
+  }
+};
+
+class FlashControlTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(gtk_init_check(nullptr, nullptr)); }
+
+  void SetUp() override {
+    char pattern[] = "/tmp/tobrin-disc-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    disc = pattern;
+  }
+  void TearDown() override { fs::remove_all(disc); }
+
+  void AddMovie(const std::string& built, const std::string& name) {
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / built, disc / name);
+  }
+  void WriteCalls(const std::string& text) { std::ofstream(disc / "calls.txt") << text; }
+
+  // Plays the disc's `movie` until a call named `reportName` (a prefix)
+  // arrives; returns that call's request text.
+  std::string Play(const std::string& movie, const std::u16string& reportName,
+                   const std::function<void(WebKitWebView*)>& then = {}) {
+    loop = g_main_loop_new(nullptr, FALSE);
+    flashhost::FlashControl control(
+        flashhost::HostFilesUnder(TOBRIN_STAGE_DIR),
+        [this](std::u16string_view path) -> std::optional<std::string> {
+          return (disc / text::Utf16ToUtf8(path)).string();
+        },
+        [&](const char16_t* request) {
+          requests.push_back(request);
+          std::u16string name = ParseCallName(request);
+          if (name.compare(0, reportName.size(), reportName) == 0) {
+            report = text::Utf16ToUtf8(request);
+            g_main_loop_quit(loop);
+            return;
+          }
+          HandleCallNotification(request, host);
+        });
+    host.control = &control;
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
+    gtk_container_add(GTK_CONTAINER(window), control.Widget());
+    gtk_widget_show_all(window);
+    control.LoadMovie(0, text::Utf8ToUtf16(movie));
+    guint timeout = g_timeout_add_seconds(
+        kTimeoutSeconds, [](gpointer l) { return g_main_loop_quit(static_cast<GMainLoop*>(l)), 0; },
+        loop);
+    g_main_loop_run(loop);
+    if (!report.empty()) g_source_remove(timeout);
+    if (then && !report.empty()) then(WEBKIT_WEB_VIEW(control.Widget()));
+    gtk_widget_destroy(window);
+    g_main_loop_unref(loop);
+    return report;
+  }
+
+  fs::path disc;
+  ProbeHost host;
+  GMainLoop* loop = nullptr;
+  std::vector<std::u16string> requests;
+  std::string report;
+};
+
+TEST_F(FlashControlTest, AnAs3MovieGetsTheBridgesReplies) {
+  AddMovie("CallProbe.swf", "index.swf");
+  WriteCalls(
+      "call:probeReport\n"
+      "getRunPath\n"
+      "setGlobal:unit-3\n"
+      "getGlobal:unit\n"
+      "getSWFIndexFromName:start\n"
+      "getSWFIndexFromName:Start\n"
+      "noSuchCall\n"
+      "cTrace:x\n"
+      "setGlobal:tag-<a & \"b\">\n"
+      "getGlobal:tag\n");
+  std::string got = Play("index.swf", u"probeReport");
+  ASSERT_FALSE(got.empty()) << "the movie never reported";
+  std::u16string name = ParseCallName(text::Utf8ToUtf16(got));
+  EXPECT_EQ(text::Utf16ToUtf8(name),
+            "probeReport:[\"C:\\\\Book\",null,\"3\",\"1\",\"\",null,null,null,"
+            "\"<a & \\\"b\\\">\"]");
+  // The request is built as the Flash runtime builds it.
+  EXPECT_EQ(requests.at(0),
+            u"<invoke name=\"getRunPath\" returntype=\"xml\"><arguments>"
+            u"</arguments></invoke>");
+  EXPECT_EQ(requests.at(7),
+            u"<invoke name=\"setGlobal:tag-&lt;a &amp; &quot;b&quot;&gt;\" "
+            u"returntype=\"xml\"><arguments></arguments></invoke>");
+}
+
+// What the host page gets when it asks for `url`: "served" or "refused".
+std::string Fetch(WebKitWebView* view, const std::string& url) {
+  std::string script = "(function(){try{var x=new XMLHttpRequest();x.open('GET','" + url +
+                       "',false);x.send();return x.status==200?'served':'refused';}"
+                       "catch(e){return 'refused';}})()";
+  struct Result {
+    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
+    std::string text = "no answer";
+  } result;
+  webkit_web_view_evaluate_javascript(
+      view, script.c_str(), -1, nullptr, nullptr, nullptr,
+      [](GObject* source, GAsyncResult* async, gpointer data) {
+        auto* r = static_cast<Result*>(data);
+        if (JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source),
+                                                                         async, nullptr)) {
+          gchar* text = jsc_value_to_string(value);
+          r->text = text;
+          g_free(text);
+          g_object_unref(value);
+        }
+        g_main_loop_quit(r->loop);
+      },
+      &result);
+  g_main_loop_run(result.loop);
+  g_main_loop_unref(result.loop);
+  return result.text;
+}
+
+TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
+  AddMovie("CallProbe.swf", "index.swf");
+  WriteCalls("call:probeReport\n");
+  fs::create_directory(disc / "sub");
+  std::ofstream(disc.string() + "-secret.txt") << "secret";
+  fs::create_symlink(disc.string() + "-secret.txt", disc / "sub/link.txt");
+  std::map<std::string, std::string> answers;
+  Play("index.swf", u"probeReport", [&](WebKitWebView* view) {
+    for (const char* url : {"tobrin://app/movie/0/calls.txt", "tobrin://app/ruffle/ruffle.js",
+                            "tobrin://app/movie/0/..%2F..%2F..%2Fetc%2Fpasswd",
+                            "tobrin://app/movie/0/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
+                            "tobrin://app/movie/0/sub/link.txt", "tobrin://app/movie/1/index.swf",
+                            "tobrin://app/ruffle/..%2Fhost.html", "tobrin://app/host.js"}) {
+      answers[url] = Fetch(view, url);
+    }
+  });
+  fs::remove(disc.string() + "-secret.txt");
+  std::map<std::string, std::string> expected = {
+      {"tobrin://app/movie/0/calls.txt", "served"},
+      {"tobrin://app/ruffle/ruffle.js", "served"},
+      {"tobrin://app/host.js", "served"},
+      {"tobrin://app/movie/0/..%2F..%2F..%2Fetc%2Fpasswd", "refused"},
+      {"tobrin://app/movie/0/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", "refused"},
+      {"tobrin://app/movie/0/sub/link.txt", "refused"},
+      {"tobrin://app/movie/1/index.swf", "refused"},
+      {"tobrin://app/ruffle/..%2Fhost.html", "refused"},
+  };
+  EXPECT_EQ(answers, expected);
+}
+
+TEST_F(FlashControlTest, AnAvm1MovieGetsTheBridgesReplies) {
+  AddMovie("Avm1Probe.swf", "index.swf");
+  std::string got = Play("index.swf", u"avm1Report");
+  ASSERT_FALSE(got.empty()) << "the movie never reported";
+  EXPECT_EQ(got,
+            "<invoke name=\"avm1Report\" returntype=\"xml\"><arguments><string>1</string>"
+            "</arguments></invoke>");
+}
+
+TEST_F(FlashControlTest, AMovieWithoutExtensionPlays) {
+  AddMovie("CallProbe.swf", "start");
+  WriteCalls("call:probeReport\ngetSWFIndexFromName:start\n");
+  std::string got = Play("start", u"probeReport");
+  EXPECT_EQ(text::Utf16ToUtf8(ParseCallName(text::Utf8ToUtf16(got))), "probeReport:[\"1\"]");
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// A small HTTP server on 127.0.0.1 for the program's tests: each GET it
+// receives waits for the test to give the answer's body.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+
+class LoopbackServer {
+ public:
+  LoopbackServer();
+  ~LoopbackServer();
+
+  // "http://127.0.0.1:PORT"
+  std::string Origin() const;
+
+  // The next request's path and query, once it has arrived.
+  std::optional<std::string> NextRequest(std::chrono::seconds timeout);
+  // Answers the request NextRequest gave last, with this body.
+  void Answer(const std::string& body);
+
+ private:
+  void Serve();
+
+  int m_listenFd = -1;
+  int m_port = 0;
+  std::thread m_thread;
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::deque<std::string> m_requests;
+  std::optional<std::string> m_answer;
+  bool m_stopping = false;
+};
+
+// The value of `name` in a path's query, percent-decoded ("+" is a blank).
+std::string QueryValue(const std::string& pathAndQuery, const std::string& name);

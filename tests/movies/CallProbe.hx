@@ -1,0 +1,63 @@
+// A movie that makes the calls a test asks for and reports what it got back.
+//
+// It reads "calls.txt" beside itself. The first line says where the report
+// goes: "call:NAME" reports through the host call "NAME:REPORT", "url:URL"
+// fetches URL?r=REPORT, and the body of the answer holds further lines to
+// run, so a test can go on step by step. Each further line is a call name;
+// the line "!report" reports what was received so far. A report is the JSON
+// array of the results since the last one, null where a call returned
+// nothing. A report follows the last line, unless that line was "!report".
+import flash.events.Event;
+import flash.external.ExternalInterface;
+import flash.net.URLLoader;
+import flash.net.URLRequest;
+import haxe.Json;
+
+class CallProbe {
+  static var results:Array<Dynamic> = [];
+  static var target = "";
+  static var reporters:Array<URLLoader> = [];
+
+  static function main() {
+    var here = flash.Lib.current.loaderInfo.url;
+    var folder = here.substr(0, here.lastIndexOf("/") + 1);
+    var loader = new URLLoader();
+    loader.addEventListener(Event.COMPLETE, function(_) run(Std.string(loader.data)));
+    loader.load(new URLRequest(folder + "calls.txt"));
+  }
+
+  static function run(script:String) {
+    var lines = [for (line in script.split("\n")) if (StringTools.trim(line) != "") StringTools.trim(line)];
+    target = lines.shift();
+    runCalls(lines);
+  }
+
+  static function runCalls(lines:Array<String>) {
+    var reported = false;
+    for (line in lines) {
+      reported = line == "!report";
+      if (reported) {
+        report();
+      } else {
+        results.push(ExternalInterface.call(line));
+      }
+    }
+    if (!reported) report();
+  }
+
+  static function report() {
+    var payload = Json.stringify(results);
+    results = [];
+    if (StringTools.startsWith(target, "call:")) {
+      ExternalInterface.call(target.substr(5) + ":" + payload);
+    } else if (StringTools.startsWith(target, "url:")) {
+      var loader = new URLLoader();
+      reporters.push(loader);  // kept alive until the process ends
+      loader.addEventListener(Event.COMPLETE, function(_) {
+        var more = [for (line in Std.string(loader.data).split("\n")) if (StringTools.trim(line) != "") StringTools.trim(line)];
+        if (more.length > 0) runCalls(more);
+      });
+      loader.load(new URLRequest(target.substr(4) + "?r=" + StringTools.urlEncode(payload)));
+    }
+  }
+}
