@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
-#include "bridge/linux/local_path.h"
 #include "bridge/process_launcher.h"
+#include "bridge/text.h"
 
 extern char** environ;
 
@@ -18,7 +18,7 @@ class XdgOpenLauncher : public ProcessLauncher {
   void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
     std::vector<std::string> words{"xdg-open"};
     for (const std::u16string& argument : arguments) {
-      std::string path = LocalPath(argument);
+      std::string path = text::Utf16ToUtf8(argument);
       // xdg-open takes any word that starts with '-' for an option.
       if (!path.empty() && path[0] == '-') path.insert(0, "./");
       words.push_back(std::move(path));

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "bridge/linux/local_path.h"
+#include "bridge/text.h"
 
 namespace {
 constexpr int kNameAttempts = 100;
@@ -28,7 +28,7 @@ StagedFile::~StagedFile() {
 }
 
 bool StagedFile::Open(std::u16string_view target) {
-  impl_->target = LocalPath(target);
+  impl_->target = text::Utf16ToUtf8(target);
   std::size_t slash = impl_->target.rfind('/');
   std::string folder = slash == std::string::npos ? "." : impl_->target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? impl_->target : impl_->target.substr(slash + 1);

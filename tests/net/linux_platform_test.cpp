@@ -1,5 +1,5 @@
-// On Linux: where drive paths lead, a movie's "GetFlashFiles" call all the
-// way from the call request to the file in the user's download folder, and
+// On Linux: a movie's "GetFlashFiles" call all the way from the call request
+// to the target file, and
 // the file browser's process collected once it ends.
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -9,7 +9,6 @@
 
 #include "bridge/call_notification.h"
 #include "bridge/download.h"
-#include "bridge/linux/local_path.h"
 #include "bridge/process_launcher.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
@@ -21,53 +20,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A home folder whose desktop settings name "Fetched" as the download folder.
-class FakeHome {
- public:
-  FakeHome() {
-    saved_ = {Get("HOME"), Get("XDG_CONFIG_HOME")};
-    fs::create_directories(folder.path() / "config");
-    fs::create_directories(downloads());
-    WriteFileBytes(folder.path() / "config" / "user-dirs.dirs",
-                   "XDG_DOWNLOAD_DIR=\"$HOME/Fetched\"\n");
-    SetEnvironment("HOME", folder.path().string());
-    SetEnvironment("XDG_CONFIG_HOME", (folder.path() / "config").string());
-  }
-  ~FakeHome() {
-    SetEnvironment("HOME", saved_[0]);
-    SetEnvironment("XDG_CONFIG_HOME", saved_[1]);
-  }
-  fs::path downloads() const { return folder.path() / "Fetched"; }
-
-  ScratchFolder folder;
-
- private:
-  static std::string Get(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? value : "";
-  }
-  std::vector<std::string> saved_;
-};
-
-TEST(LocalPath, DriveDIsTheDownloadFolder) {
-  FakeHome home;
-  const std::string d = home.downloads().string();
-  EXPECT_EQ(DownloadFolder(), d);
-  EXPECT_EQ(LocalPath(u"d:/qavo.rar"), d + "/qavo.rar");
-  EXPECT_EQ(LocalPath(u"D:\\books\\qavo.rar"), d + "/books/qavo.rar");
-  EXPECT_EQ(LocalPath(u"d:qavo.rar"), d + "/qavo.rar");
-  EXPECT_EQ(LocalPath(u"/tmp/a b"), "/tmp/a b");
-  EXPECT_EQ(LocalPath(u"c:/qavo.rar"), "c:/qavo.rar");
-}
-
+// Downloads for real. The player window maps "d:" through its drive map; here
+// the target's drive is a scratch folder.
 class DownloadingHost : public RecordingHost {
  public:
+  explicit DownloadingHost(fs::path drive) : drive_(std::move(drive)) {}
   std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override {
     RecordingHost::DownloadFile(url, target);
-    return ::DownloadFile(url, target, *transport_);
+    fs::path local = drive_ / fs::path(target.substr(3)).u16string();
+    return ::DownloadFile(url, local.u16string(), *transport_);
   }
 
  private:
+  fs::path drive_;
   std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
 };
 
@@ -75,13 +40,13 @@ std::u16string GetFlashFilesRequest(const std::u16string& url) {
   return u"<invoke name=\"GetFlashFiles:" + url + u"\" returntype=\"xml\"><arguments/></invoke>";
 }
 
-TEST(GetFlashFiles, StoresTheBodyInTheDownloadFolder) {
+TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
   SetEnvironment("no_proxy", "127.0.0.1");
-  FakeHome home;
+  ScratchFolder drive;
   TestServer server;
-  DownloadingHost host;
+  DownloadingHost host(drive.path());
   HandleCallNotification(GetFlashFilesRequest(server.Url("/bytes/3000")).c_str(), host);
-  EXPECT_TRUE(ReadFileBytes(home.downloads() / "qavo.rar") == PatternBytes(3000));
+  EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
   EXPECT_TRUE(host.replies.empty());
 
   // A broken connection leaves the call's handling with the error, no reply,
@@ -89,7 +54,7 @@ TEST(GetFlashFiles, StoresTheBodyInTheDownloadFolder) {
   EXPECT_THROW(
       HandleCallNotification(GetFlashFilesRequest(server.Url("/cut/300000")).c_str(), host),
       TransportError);
-  EXPECT_TRUE(ReadFileBytes(home.downloads() / "qavo.rar") == PatternBytes(3000));
+  EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
   EXPECT_TRUE(host.replies.empty());
 }
 
