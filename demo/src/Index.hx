@@ -9,6 +9,7 @@ class Index {
   static var page:Sprite;
 
   static function main() {
+    Widgets.centreStage();
     page = new Sprite();
     Lib.current.addChild(page);
     page.graphics.beginFill(0xF1F8E9);

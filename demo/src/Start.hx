@@ -5,6 +5,7 @@ import flash.display.Sprite;
 // loaded it, and offers the calls that lead on from here.
 class Start {
   static function main() {
+    Widgets.centreStage();
     var page = new Sprite();
     page.graphics.beginFill(0xE3F2FD);
     page.graphics.drawRect(0, 0, 1024, 768);

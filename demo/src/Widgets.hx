@@ -10,6 +10,12 @@ class Widgets {
   public static inline var INK = 0x1F2D3D;
   public static inline var ACCENT = 0x2E7D32;
 
+  // The runtime's start-up pins the stage to the top left; a course page is
+  // shown whole and centred, as the player presents movies.
+  public static function centreStage() {
+    flash.Lib.current.stage.align = cast "";
+  }
+
   public static function label(text:String, size:Int = 18, color:Int = INK, bold:Bool = false):TextField {
     var field = new TextField();
     field.defaultTextFormat = new TextFormat("_sans", size, color, bold);
