@@ -168,6 +168,9 @@ class CurlConnection : public HttpConnection {
     std::string url = text::Utf16ToUtf8(target.secure ? u"https://" : u"http://") +
                       text::Utf16ToUtf8(target.host) + ":" + std::to_string(target.port) +
                       text::Utf16ToUtf8(target.object);
+    // curl reads the URL as a C string: a NUL would cut it short, and another
+    // resource than the one asked for would be fetched.
+    if (url.find('\0') != std::string::npos) return nullptr;
     CURLU* parsed = curl_url();
     bool accepted = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     curl_url_cleanup(parsed);
