@@ -121,6 +121,15 @@ TEST_F(FlashControlTest, AnAs3MovieGetsTheBridgesReplies) {
             u"returntype=\"xml\"><arguments></arguments></invoke>");
 }
 
+TEST_F(FlashControlTest, TheDemoDiscsFirstCallIsAnswered) {
+  fs::copy_file(fs::path(TOBRIN_DEMO_DIR) / "disc" / "index.swf", disc / "index.swf");
+  ASSERT_FALSE(Play("index.swf", u"getRunPath").empty()) << "the demo menu made no call";
+  ASSERT_EQ(requests.size(), 1u);
+  RecordingHost answering;
+  HandleCallNotification(requests[0].c_str(), answering);
+  EXPECT_EQ(answering.replies, std::vector<std::u16string>{u"<string>C:\\Book</string>"});
+}
+
 // What the host page gets when it asks for `url`: "served" or "refused".
 std::string Fetch(WebKitWebView* view, const std::string& url) {
   std::string script = "(function(){try{var x=new XMLHttpRequest();x.open('GET','" + url +
