@@ -128,6 +128,17 @@
     // The web view draws in software, where Ruffle's WebGL renderer takes
     // seconds to start; its 2D canvas renderer starts at once.
     preferredRenderer: "canvas",
+    // Ruffle's own device font has no Chinese, and it takes every glyph of a
+    // text from one font, so the default is a font with Chinese and Latin
+    // both. Ruffle names a font file after its first Unicode family name,
+    // which in this one is the Traditional Chinese name. Its own font stays
+    // as the fallback, should this one fail to load.
+    fontSources: ["wqy-microhei.ttc"],
+    defaultFonts: {
+      sans: ["文泉驛微米黑", "Noto Sans"],
+      serif: ["文泉驛微米黑", "Noto Sans"],
+      typewriter: ["文泉驛微米黑", "Noto Sans"],
+    },
   };
 
   let player = null;
