@@ -15,6 +15,9 @@ namespace {
 // Receive buffer of the connection, in bytes: the most one receive brings.
 constexpr long kReceiveBufferBytes = 256 * 1024;
 constexpr int kPollMilliseconds = 1000;
+// This libcurl follows redirections without end, so a server that redirects
+// to itself would hold the download for ever; newer ones stop at 30.
+constexpr long kMaxRedirections = 30;
 
 struct Settings {
   std::string userAgent;
@@ -33,6 +36,7 @@ class CurlRequest : public HttpRequest {
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirections);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(easy, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);

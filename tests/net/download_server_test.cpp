@@ -101,6 +101,36 @@ TEST_F(DownloadServerTest, ConnectionCutMidBodyKeepsTheOldTarget) {
   EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
 }
 
+// Servers that misbehave mid-download. Whatever happens, the old target
+// stays until a whole body has arrived, and no staging file is left behind.
+struct FaultCase {
+  const char* path;
+  bool transportError;      // else the download succeeds
+  std::size_t storedBytes;  // on success: the pattern's first bytes, this many
+};
+
+TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
+  const FaultCase cases[] = {
+      {"/stall/200000", true, 0},       // pauses mid-body, then closes early
+      {"/short/200000", true, 0},       // closes before its Content-Length
+      {"/loop", true, 0},               // redirects to itself for ever
+      {"/long/100000", false, 100000},  // the bytes past Content-Length are not the body
+      {"/redirect/29", false, 1000},    // 30 redirections, then 200
+  };
+  for (const FaultCase& c : cases) {
+    SCOPED_TRACE(c.path);
+    KeepOldTarget();
+    if (c.transportError) {
+      EXPECT_THROW(Download(c.path), TransportError);
+      EXPECT_TRUE(Target() == "old");
+    } else {
+      EXPECT_EQ(Download(c.path), kDownloadOk);
+      EXPECT_TRUE(Target() == PatternBytes(c.storedBytes));
+    }
+    EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  }
+}
+
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
   auto gone = std::make_unique<TestServer>();
   std::u16string url = gone->Url("/bytes/3");

@@ -14,6 +14,10 @@ Paths:
   /status/N       status N with a short body
   /redirect/K     302 to /redirect/K-1; /redirect/0 redirects to /bytes/1000
   /cut/N          Content-Length N, then N/2 bytes and a reset connection
+  /stall/N        Content-Length N, N/2 bytes, a pause, then an orderly close
+  /long/N         Content-Length N, then 2*N bytes
+  /short/N        Content-Length N, then N/2 bytes and an orderly close
+  /loop           302 to itself, forever
   /echo...        200, the request line's target, user agent and version
 """
 import http.server
@@ -27,6 +31,8 @@ import threading
 import time
 
 LIFETIME_SECONDS = 3600
+# Long enough for the client to be waiting mid-body, short enough for a test.
+STALL_SECONDS = 1.0
 
 
 BLOCK = bytes((i * 31 + 7) % 251 for i in range(251 * 256))
@@ -82,6 +88,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.connection.close()
             self.close_connection = True
+        elif kind in ("stall", "short"):
+            n = int(arg)
+            self.send_pattern(n, n // 2)
+            self.wfile.flush()
+            if kind == "stall":
+                time.sleep(STALL_SECONDS)
+            self.close_connection = True
+        elif kind == "long":
+            n = int(arg)
+            self.send_response(200)
+            self.send_header("Content-Length", str(n))
+            self.end_headers()
+            for piece in pattern(2 * n):
+                self.wfile.write(piece)
+            self.close_connection = True
+        elif kind == "loop":
+            self.send_body(302, b"moved", [("Location", "/loop")])
         elif kind.startswith("echo"):
             text = "%s\n%s\n%s" % (
                 self.path, self.headers.get("User-Agent", ""), self.request_version)
