@@ -120,8 +120,8 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.path);
 #ifdef _WIN32
-    // Wine's WinINet follows a redirect loop without end and has no option to
-    // bound it, so the loop is tested natively only.
+    // Wine's WinINet follows a redirect loop without end, so the loop is
+    // tested natively only.
     if (std::string_view(c.path) == "/loop") continue;
 #endif
     KeepOldTarget();
