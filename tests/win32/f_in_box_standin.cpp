@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "flashhost/f_in_box.h"
+#include "tests/win32/utf8.h"
 
 namespace {
 
@@ -43,15 +44,6 @@ std::string Env(const char* name) {
   char value[1024];
   const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
   return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
 }
 
 std::wstring Wide(const std::string& text) {

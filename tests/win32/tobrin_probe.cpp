@@ -19,18 +19,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/win32/utf8.h"
+
 namespace {
 
 constexpr wchar_t kPlayerTitle[] = L"Lirasol";
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return {};
-  const int n =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(n, '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n, nullptr, nullptr);
-  return out;
-}
 
 void Print(const std::string& line) {
   std::fwrite(line.data(), 1, line.size(), stdout);
