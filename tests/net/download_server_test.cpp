@@ -24,6 +24,10 @@ class DownloadServerTest : public testing::Test {
     server_ = nullptr;
   }
 
+  void SetUp() override { handlesBefore_ = OpenHandleCount(); }
+  // Whatever happened, every download let go of the sockets and files it had.
+  void TearDown() override { EXPECT_EQ(OpenHandleCount(), handlesBefore_); }
+
   std::int32_t Download(std::u16string_view url, std::u16string_view target) {
     return DownloadFile(url, target, *transport_);
   }
@@ -35,6 +39,7 @@ class DownloadServerTest : public testing::Test {
   std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
   ScratchFolder folder_;
   std::u16string target_ = folder_.Child("qavo.rar");
+  std::optional<std::size_t> handlesBefore_;
 };
 
 TestServer* DownloadServerTest::server_ = nullptr;
@@ -151,6 +156,21 @@ TEST_F(DownloadServerTest, TargetThatCannotBeWrittenIsAFileError) {
   fs::create_directory(folder_.path() / "qavo.rar");
   EXPECT_EQ(Download("/bytes/3"), kDownloadFileError);
   EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+TEST_F(DownloadServerTest, FullDiskIsAFileErrorAndKeepsTheOldTarget) {
+  SmallFileSystem disk(folder_, 64 * 1024);
+  if (disk.path().empty()) GTEST_SKIP() << disk.whyNot();
+  const fs::path target = disk.path() / "qavo.rar";
+  WriteFileBytes(target, "old");
+  EXPECT_EQ(Download(server_->Url("/bytes/200000"), target.u16string()), kDownloadFileError);
+  EXPECT_EQ(ReadFileBytes(target), "old");
+  std::size_t entries = 0;
+  for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk.path())) ++entries;
+  EXPECT_EQ(entries, 1u) << "the staging file was left behind";
+  // With the space it needs, the same disk takes a body.
+  EXPECT_EQ(Download(server_->Url("/bytes/30000"), target.u16string()), kDownloadOk);
+  EXPECT_TRUE(ReadFileBytes(target) == PatternBytes(30000));
 }
 
 TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {

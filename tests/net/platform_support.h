@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "bridge/http_transport.h"
@@ -16,6 +17,28 @@ std::string TlsUntestableReason();
 std::u16string ReadOnlyFolderTarget();
 
 class ScratchFolder;
+
+// How many files, sockets and other kernel handles this process holds open
+// now; nothing where the platform cannot tell.
+std::optional<std::size_t> OpenHandleCount();
+
+// A folder on a file system of its own that holds only a few bytes, mounted
+// inside `folder` while this lives, so a download can fill its disk.
+class SmallFileSystem {
+ public:
+  SmallFileSystem(const ScratchFolder& folder, std::size_t bytes);
+  ~SmallFileSystem();
+  SmallFileSystem(const SmallFileSystem&) = delete;
+  SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+
+  // Empty where none could be made; whyNot() then tells why.
+  const std::filesystem::path& path() const { return path_; }
+  const std::string& whyNot() const { return whyNot_; }
+
+ private:
+  std::filesystem::path path_;
+  std::string whyNot_;
+};
 
 // While it lives, the launcher's file browser is a stub that writes the
 // number of its arguments and then each argument, one a line, into `log`.

@@ -1,4 +1,11 @@
+#include <sched.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "bridge/linux/curl_transport.h"
 #include "tests/net/platform_support.h"
@@ -15,6 +22,70 @@ std::string TlsUntestableReason() {
 // procfs takes no new files, not even from root, who may write anywhere else.
 std::u16string ReadOnlyFolderTarget() {
   return u"/proc/qavo.rar";
+}
+
+std::optional<std::size_t> OpenHandleCount() {
+  std::size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+    ++count;
+  }
+  return count;
+}
+
+namespace {
+
+std::string SystemError(const std::string& what) {
+  return what + ": " + std::strerror(errno);
+}
+
+bool WriteProcFile(const char* file, const std::string& text) {
+  std::ofstream out(file);
+  return static_cast<bool>(out << text << std::flush);
+}
+
+// Mounts made by a test stay private to its process and vanish with it. A user
+// other than root gets the right to mount from a user namespace of its own.
+bool EnterPrivateMountNamespace(std::string& whyNot) {
+  static bool entered = false;
+  if (entered) return true;
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(CLONE_NEWNS | (uid == 0 ? 0 : CLONE_NEWUSER)) != 0) {
+    whyNot = SystemError("no mount namespace of the test's own");
+    return false;
+  }
+  if (uid != 0 && !(WriteProcFile("/proc/self/setgroups", "deny") &&
+                    WriteProcFile("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+                    WriteProcFile("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))) {
+    whyNot = "cannot map the user into its namespace";
+    return false;
+  }
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+    whyNot = SystemError("cannot make mounts private");
+    return false;
+  }
+  entered = true;
+  return true;
+}
+
+}  // namespace
+
+SmallFileSystem::SmallFileSystem(const ScratchFolder& folder, std::size_t bytes) {
+  if (!EnterPrivateMountNamespace(whyNot_)) return;
+  std::filesystem::path mountPoint = folder.path() / "small";
+  std::filesystem::create_directory(mountPoint);
+  const std::string options = "size=" + std::to_string(bytes);
+  if (mount("tobrin-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
+      0) {
+    whyNot_ = SystemError("cannot mount a tmpfs");
+    return;
+  }
+  path_ = mountPoint;
+}
+
+// Unmounted first, so the scratch folder can go.
+SmallFileSystem::~SmallFileSystem() {
+  if (!path_.empty()) umount2(path_.c_str(), MNT_DETACH);
 }
 
 StubFileBrowser::StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log) {

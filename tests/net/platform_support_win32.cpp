@@ -20,6 +20,20 @@ std::u16string ReadOnlyFolderTarget() {
   return u"Z:\\proc\\qavo.rar";
 }
 
+std::optional<std::size_t> OpenHandleCount() {
+  DWORD count = 0;
+  // A live process always holds some handles; Wine answers 0, as it keeps no count.
+  if (!GetProcessHandleCount(GetCurrentProcess(), &count) || count == 0) return std::nullopt;
+  return count;
+}
+
+SmallFileSystem::SmallFileSystem(const ScratchFolder&, std::size_t)
+    : whyNot_(
+          "a Windows program cannot mount a file system of its own; a full disk is tested "
+          "natively") {}
+
+SmallFileSystem::~SmallFileSystem() = default;
+
 // The stub, explorer.exe, lies beside the test program, where the search for
 // a program started by name looks first.
 StubFileBrowser::StubFileBrowser(const ScratchFolder&, const std::filesystem::path& log) {
