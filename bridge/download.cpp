@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "bridge/staged_file.h"
+#include "bridge/url.h"
 
 namespace {
 constexpr int kHttpOk = 200;
@@ -12,8 +13,13 @@ std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target,
                           HttpTransport& transport) {
   if (url.empty()) return kDownloadNoUrl;
   if (target.empty()) return kDownloadNoPath;
+  // Read as a C string, a URL holding a NUL would be fetched cut short.
+  if (url.find(u'\0') != std::u16string_view::npos) return kDownloadBadUrl;
   std::optional<HttpTarget> where = transport.SplitUrl(url);
   if (!where) return kDownloadBadUrl;
+  // A browser's canonicalisation leaves the query as written; a movie's blank,
+  // CR or LF there must not reach the request line raw.
+  where->object = EncodeBlanksAndControls(where->object);
 
   // Declared in the order of acquisition, so every return releases the file,
   // the buffer, the request, the connection and the session, in that order.

@@ -33,17 +33,21 @@ bool IsBadHostChar(char16_t c) {
          std::u16string_view(u"\"<>\\^`{|}/?#").find(c) != std::u16string_view::npos;
 }
 
-std::u16string PercentEncode(std::u16string_view path) {
+bool IsBlankOrControl(char16_t c) {
+  return c <= 0x20 || c == 0x7f;
+}
+
+std::u16string PercentEncode(std::u16string_view path, bool (*mustEncode)(char16_t)) {
   std::u16string out;
   static constexpr char kHex[] = "0123456789ABCDEF";
   for (std::size_t i = 0; i < path.size();) {
-    if (!MustEncode(path[i])) {
+    if (!mustEncode(path[i])) {
       out += path[i++];
       continue;
     }
     // A whole run at once, so that surrogate pairs become one UTF-8 sequence.
     std::size_t end = i;
-    while (end < path.size() && MustEncode(path[end])) ++end;
+    while (end < path.size() && mustEncode(path[end])) ++end;
     for (unsigned char byte : text::Utf16ToUtf8(path.substr(i, end - i))) {
       out += u'%';
       out += static_cast<char16_t>(kHex[byte >> 4]);
@@ -140,8 +144,12 @@ std::optional<HttpTarget> SplitHttpUrl(std::u16string_view url) {
   std::u16string_view rest = url.substr(authorityEnd);
   std::size_t tailStart = rest.find_first_of(u"?#");
   if (tailStart == std::u16string_view::npos) tailStart = rest.size();
-  std::u16string path = PercentEncode(rest.substr(0, tailStart));
+  std::u16string path = PercentEncode(rest.substr(0, tailStart), MustEncode);
   target.object = RemoveDotSegments(path.empty() ? u"/" : path);
   target.object += rest.substr(tailStart);
   return target;
+}
+
+std::u16string EncodeBlanksAndControls(std::u16string_view object) {
+  return PercentEncode(object, IsBlankOrControl);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "bridge/http_transport.h"
@@ -13,3 +14,8 @@
 // when none is written). Nothing for a text without an http or https scheme,
 // without a host, or with a port that is not a number from 1 to 65535.
 std::optional<HttpTarget> SplitHttpUrl(std::u16string_view url);
+
+// The object with every blank and control character percent-encoded, the query
+// and fragment included, so that it cannot end the request line it is sent in
+// or start a header of its own.
+std::u16string EncodeBlanksAndControls(std::u16string_view object);

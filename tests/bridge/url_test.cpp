@@ -69,4 +69,14 @@ const UrlCase kUrlCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Urls, SplitHttpUrlTest, testing::ValuesIn(kUrlCases));
 
+TEST(EncodeBlanksAndControls, LeavesOnlyWhatCannotBreakTheRequestLine) {
+  const std::pair<std::u16string, std::u16string> cases[] = {
+      {u"/a?q=x y#f g", u"/a?q=x%20y#f%20g"},
+      {u"/a?q=1\r\nX-Movie: 1", u"/a?q=1%0D%0AX-Movie:%201"},
+      {std::u16string(u"/\0\x1f\x7f", 4), u"/%00%1F%7F"},
+      {u"/a%20b?q=\"<\u4e66\U0001F600", u"/a%20b?q=\"<\u4e66\U0001F600"},
+  };
+  for (const auto& [object, sent] : cases) EXPECT_EQ(EncodeBlanksAndControls(object), sent);
+}
+
 }  // namespace

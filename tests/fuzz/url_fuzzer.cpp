@@ -55,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     __builtin_trap();
   }
 
-  // Whatever the client agrees to send carries nothing raw in its request line.
+  // As the download does, blanks and control characters of the query are
+  // encoded; whatever the client then agrees to send carries nothing raw.
+  target->object = EncodeBlanksAndControls(target->object);
   auto connection = Session().Connect(*target);
   if (connection && connection->OpenRequest(*target) && HasRaw(target->object)) __builtin_trap();
   return 0;

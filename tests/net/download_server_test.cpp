@@ -99,6 +99,32 @@ TEST_F(DownloadServerTest, SendsACanonicalHttp10GetFromTheApplication) {
   EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.0");
 }
 
+// Whatever a movie writes after '?', the request line stays one line.
+TEST_F(DownloadServerTest, SendsNoBlankOrControlCharacterRaw) {
+  const struct {
+    std::u16string query;
+    const char* sent;
+  } cases[] = {
+      {u"?q=x y", "/echo/a?q=x%20y"},
+      {u"?q=1\r\nX-Movie: 1", "/echo/a?q=1%0D%0AX-Movie:%201"},
+      {u"?q=a\x7f"
+       u"b",
+       "/echo/a?q=a%7Fb"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sent);
+    ASSERT_EQ(Download(server_->Url("/echo/a") + c.query, target_), kDownloadOk);
+    EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.0");
+  }
+}
+
+// Read as a C string, it would be fetched cut short.
+TEST_F(DownloadServerTest, UrlHoldingANulIsRefused) {
+  std::u16string url = server_->Url("/echo/a?x") + u'\0' + u"y";
+  EXPECT_EQ(Download(url, target_), kDownloadBadUrl);
+  EXPECT_TRUE(folder_.Entries().empty());
+}
+
 TEST_F(DownloadServerTest, ConnectionCutMidBodyKeepsTheOldTarget) {
   KeepOldTarget();
   EXPECT_THROW(Download("/cut/4000000"), TransportError);

@@ -58,16 +58,6 @@ TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
   EXPECT_TRUE(host.replies.empty());
 }
 
-TEST(CurlTransport, RefusesAUrlHoldingANulRatherThanCuttingItShort) {
-  SetEnvironment("no_proxy", "127.0.0.1");
-  ScratchFolder folder;
-  TestServer server;
-  auto transport = MakeTestTransport();
-  std::u16string url = server.Url("/echo/a?x") + u'\0' + u"y";
-  EXPECT_EQ(DownloadFile(url, folder.Child("qavo.rar"), *transport), kDownloadNoRequest);
-  EXPECT_TRUE(folder.Entries().empty());
-}
-
 // Children of this process that have ended but were not collected.
 int CountZombieChildren() {
   int zombies = 0;
