@@ -40,6 +40,12 @@ TEST(FileBrowser, GetsAPathWithBlanksAsOneArgument) {
   EXPECT_EQ(OpenWithStub(u"C:\\My Books\\unit 1\\"), (Lines{"1", "C:\\My Books\\unit 1\\"}));
 }
 
+// Quotes, and backslashes before a quote or at the end, are where quoting
+// for a command line goes wrong.
+TEST(FileBrowser, GetsQuotesAndBackslashesAsTheyStand) {
+  EXPECT_EQ(OpenWithStub(u"C:\\say \"hi\"\\\" \\\\"), (Lines{"1", "C:\\say \"hi\"\\\" \\\\"}));
+}
+
 TEST(FileBrowser, StartsWithoutArgumentForAnEmptyPath) {
   EXPECT_EQ(OpenWithStub(u""), (Lines{"0"}));
 }
