@@ -88,22 +88,6 @@ pid_t WebProcessOf(pid_t program) {
   return -1;
 }
 
-// A process's resident memory in KiB once its JavaScript engine, which
-// collects lazily, has let go of its garbage: the lowest figure while the
-// movie waits, sampled until it has fallen and held for 2 s (at most 15 s).
-long SettledKiB(pid_t process) {
-  long high = 0, low = ResidentKiB(process);
-  int fellAt = -1;
-  for (int i = 0; i < 30 && (fellAt < 0 || i - fellAt < 4); ++i) {
-    std::this_thread::sleep_for(500ms);
-    long now = ResidentKiB(process);
-    high = std::max(high, now);
-    low = std::min(low, now);
-    if (fellAt < 0 && low < high - high / 20) fellAt = i;
-  }
-  return low;
-}
-
 // Ids of the visible windows with exactly this title.
 std::string FindWindow(const std::string& title) {
   std::string ids = Shell("xdotool search --onlyvisible --name '^" + title + "$'");
@@ -358,33 +342,43 @@ TEST_F(ProgramTest, WithoutTheRuntimeImageTheUserIsToldAndTheProgramEnds) {
 // Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
 // then 10 loads of the movie by "gotoSWF1", each with 100 more rounds; the
 // movie checks every reply itself. Memory is sampled at each report, while
-// the movie waits for the answer. Over the 10,000 rounds it must stay flat
-// after the first 1,000: in the program, which answers the calls, 81,000
-// further calls leaking 200 bytes each would add 15 MiB, beyond
-// kLoadGrowthBoundMiB.
+// the movie waits for the answer, and must stay flat after the first 1,000
+// rounds.
+//
+// The program, which answers the calls, is judged by its steady rate of
+// growth: the median of its nine steps from one checkpoint to the next,
+// times nine. A leak adds to every step (200 bytes a call make 15 MiB over
+// 81,000 calls, beyond kProgramGrowthBoundMiB); a one-time allocation, as
+// seen now and then early in a run, adds to one.
+//
+// The web process runs the movie's JavaScript engine, which collects its
+// garbage lazily: left to itself it grows by some 100 MiB over the 10,000
+// rounds before a collection, whether the calls reach the program or are
+// answered inside the page. For this test its heap is capped, so that it
+// collects often; the lowest figure of the last three checkpoints against
+// that of the first three then shows what stays. A leak of 600 bytes a call
+// or more exceeds kWebGrowthBoundMiB.
 TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   constexpr int kCheckpoints = 10;  // every 1,000 rounds of the first movie
   constexpr int kLoads = 10;
   constexpr long kCallsPerRound = 9;
-  constexpr long kLoadGrowthBoundMiB = 12;
-  // The web process also holds the movie's JavaScript engine, which keeps
-  // some of what the calls allocate beyond its collections (the same calls
-  // answered inside the page, never reaching the program, leave as much), so
-  // its bound is looser: it catches a leak of 650 bytes a call or more.
-  constexpr long kWebGrowthBoundMiB = 48;
+  constexpr long kProgramGrowthBoundMiB = 12;
+  constexpr long kWebGrowthBoundMiB = 24;
+  constexpr char kJavaScriptHeapCap[] = "16777216";  // bytes
   for (const char* name : {"disc/index.swf", "disc/book.swf", "run/start"}) {
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallLoad.swf", base / name,
                   fs::copy_options::overwrite_existing);
   }
   std::ofstream(base / "disc/load.txt") << server.Origin() << "/load\n";
   errorLog = base / "stderr.log";
+  setenv("JSC_gcMaxHeapSize", kJavaScriptHeapCap, 1);
   StartWithDisc();
+  unsetenv("JSC_gcMaxHeapSize");
 
   struct Sample {
     long round, movie, ms, programKiB, webKiB;
   };
   std::vector<Sample> samples;
-  std::vector<long> settledWebKiB;  // after 1,000 and 10,000 rounds
   for (int report = 1; report <= kCheckpoints + kLoads; ++report) {
     auto [path, json] = NextReport(report == 1 ? kStartTimeout : kStepTimeout);
     ASSERT_EQ(path, "/load") << "report " << report;
@@ -393,7 +387,6 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
     Sample sample{JsonNumber(json, "round"), JsonNumber(json, "movie"), JsonNumber(json, "ms"),
                   ResidentKiB(pid), ResidentKiB(web)};
     samples.push_back(sample);
-    if (report == 1 || report == kCheckpoints) settledWebKiB.push_back(SettledKiB(web));
     const bool checkpoint = report <= kCheckpoints;
     EXPECT_EQ(sample.round, checkpoint ? report * 1000 : 10000 + (report - kCheckpoints) * 100)
         << json;
@@ -413,15 +406,22 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
     std::printf("load: %6ld  %5ld  %7.0f  %11.1f  %15.1f\n", s.round, s.movie,
                 s.ms > 0 ? calls * 1000.0 / s.ms : 0.0, s.programKiB / 1024.0, s.webKiB / 1024.0);
   }
+  std::vector<long> programSteps;
+  for (int i = 1; i < kCheckpoints; ++i) {
+    programSteps.push_back(samples[i].programKiB - samples[i - 1].programKiB);
+  }
+  std::sort(programSteps.begin(), programSteps.end());
   long programGrowth = samples[kCheckpoints - 1].programKiB - samples[0].programKiB;
-  long webGrowth = settledWebKiB[1] - settledWebKiB[0];
+  long programRateGrowth = programSteps[programSteps.size() / 2] * (kCheckpoints - 1);
+  auto lowestWeb = [&](int from) {
+    return std::min({samples[from].webKiB, samples[from + 1].webKiB, samples[from + 2].webKiB});
+  };
+  long webGrowth = lowestWeb(kCheckpoints - 3) - lowestWeb(0);
   std::printf(
-      "load: web process once its garbage is collected: %.1f MiB after 1,000 rounds, "
-      "%.1f MiB after 10,000\n",
-      settledWebKiB[0] / 1024.0, settledWebKiB[1] / 1024.0);
-  std::printf("load: growth from 1,000 to 10,000 rounds: program %.1f MiB, web process %.1f MiB\n",
-              programGrowth / 1024.0, webGrowth / 1024.0);
-  EXPECT_LT(programGrowth, kLoadGrowthBoundMiB * 1024);
+      "load: growth from 1,000 to 10,000 rounds: program %.1f MiB (at its steady rate %.1f MiB), "
+      "web process %.1f MiB (lowest of the last three checkpoints against the first three)\n",
+      programGrowth / 1024.0, programRateGrowth / 1024.0, webGrowth / 1024.0);
+  EXPECT_LT(programRateGrowth, kProgramGrowthBoundMiB * 1024);
   EXPECT_LT(webGrowth, kWebGrowthBoundMiB * 1024);
 
   // Every line of the log is an error but one: WebKit's note that this
