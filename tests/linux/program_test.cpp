@@ -2,17 +2,20 @@
 // under the test X server with its window manager. A folder mapped as a
 // CD-ROM drive is the disc. The probe movie reports what its calls returned
 // to a loopback server, whose answers tell it what to call next.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "tests/linux/loopback_server.h"
 
@@ -44,6 +47,45 @@ bool Eventually(Test test, std::chrono::seconds timeout = kStepTimeout) {
     std::this_thread::sleep_for(100ms);
   }
   return true;
+}
+
+// A number or a string field of the flat JSON object the load movie reports.
+long JsonNumber(const std::string& json, const std::string& field) {
+  std::size_t at = json.find("\"" + field + "\":");
+  return at == std::string::npos ? -1 : std::atol(json.c_str() + at + field.size() + 3);
+}
+std::string JsonString(const std::string& json, const std::string& field) {
+  std::size_t at = json.find("\"" + field + "\":\"");
+  if (at == std::string::npos) return "(none)";
+  at += field.size() + 4;
+  return json.substr(at, json.find('"', at) - at);
+}
+
+// Resident memory of a process in KiB, from /proc; 0 once it is gone.
+long ResidentKiB(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  }
+  return 0;
+}
+
+// The program's child that runs WebKit's web process (and so Ruffle), or -1.
+pid_t WebProcessOf(pid_t program) {
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) continue;
+    if (std::atoi(line.c_str() + close + 4) != program) continue;
+    std::ifstream cmdline(entry.path() / "cmdline");
+    std::string command((std::istreambuf_iterator<char>(cmdline)),
+                        std::istreambuf_iterator<char>());
+    if (command.find("WebKitWebProcess") != std::string::npos) return std::atoi(line.c_str());
+  }
+  return -1;
 }
 
 // Ids of the visible windows with exactly this title.
@@ -93,6 +135,10 @@ class ProgramTest : public ::testing::Test {
       std::string path = (base / "bin").string() + ":" + getenv("PATH");
       setenv("PATH", path.c_str(), 1);
       setenv("LANG", "C", 1);
+      if (!errorLog.empty()) {
+        int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (log < 0 || dup2(log, STDERR_FILENO) < 0) _exit(127);
+      }
       // The install test points this at an installed copy.
       const char* program = getenv("TOBRIN_TEST_PROGRAM");
       if (!program) program = TOBRIN_PROGRAM;
@@ -139,6 +185,7 @@ class ProgramTest : public ::testing::Test {
 
   LoopbackServer server;
   fs::path base;
+  fs::path errorLog;  // the program's stderr goes here when set
   pid_t pid = -1;
 };
 
@@ -290,6 +337,103 @@ TEST_F(ProgramTest, WithoutTheRuntimeImageTheUserIsToldAndTheProgramEnds) {
   EXPECT_NE(geometry.find("Geometry: 500x120"), std::string::npos) << geometry;
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
   EXPECT_TRUE(Exited());
+}
+
+// Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
+// then 10 loads of the movie by "gotoSWF1", each with 100 more rounds; the
+// movie checks every reply itself. Memory is sampled at each report, while
+// the movie waits for the answer, and must stay flat after the first 1,000
+// rounds.
+//
+// The program, which answers the calls, is judged by its steady rate of
+// growth: the median of its nine steps from one checkpoint to the next,
+// times nine. A leak adds to every step (200 bytes a call make 15 MiB over
+// 81,000 calls, beyond kProgramGrowthBoundMiB); a one-time allocation, as
+// seen now and then early in a run, adds to one.
+//
+// The web process runs the movie's JavaScript engine, which collects its
+// garbage lazily: left to itself it grows by some 100 MiB over the 10,000
+// rounds before a collection, whether the calls reach the program or are
+// answered inside the page. For this test its heap is capped, so that it
+// collects often; the lowest figure of the last three checkpoints against
+// that of the first three then shows what stays. A leak of 600 bytes a call
+// or more exceeds kWebGrowthBoundMiB.
+TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
+  constexpr int kCheckpoints = 10;  // every 1,000 rounds of the first movie
+  constexpr int kLoads = 10;
+  constexpr long kCallsPerRound = 9;
+  constexpr long kProgramGrowthBoundMiB = 12;
+  constexpr long kWebGrowthBoundMiB = 24;
+  constexpr char kJavaScriptHeapCap[] = "16777216";  // bytes
+  for (const char* name : {"disc/index.swf", "disc/book.swf", "run/start"}) {
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallLoad.swf", base / name,
+                  fs::copy_options::overwrite_existing);
+  }
+  std::ofstream(base / "disc/load.txt") << server.Origin() << "/load\n";
+  errorLog = base / "stderr.log";
+  setenv("JSC_gcMaxHeapSize", kJavaScriptHeapCap, 1);
+  StartWithDisc();
+  unsetenv("JSC_gcMaxHeapSize");
+
+  struct Sample {
+    long round, movie, ms, programKiB, webKiB;
+  };
+  std::vector<Sample> samples;
+  for (int report = 1; report <= kCheckpoints + kLoads; ++report) {
+    auto [path, json] = NextReport(report == 1 ? kStartTimeout : kStepTimeout);
+    ASSERT_EQ(path, "/load") << "report " << report;
+    pid_t web = WebProcessOf(pid);
+    ASSERT_GT(web, 0);
+    Sample sample{JsonNumber(json, "round"), JsonNumber(json, "movie"), JsonNumber(json, "ms"),
+                  ResidentKiB(pid), ResidentKiB(web)};
+    samples.push_back(sample);
+    const bool checkpoint = report <= kCheckpoints;
+    EXPECT_EQ(sample.round, checkpoint ? report * 1000 : 10000 + (report - kCheckpoints) * 100)
+        << json;
+    EXPECT_EQ(sample.movie, checkpoint ? 1 : 1 + report - kCheckpoints) << json;
+    EXPECT_EQ(JsonNumber(json, "calls"), sample.round * kCallsPerRound) << json;
+    EXPECT_EQ(JsonNumber(json, "wrong"), 0) << json;
+    EXPECT_EQ(JsonString(json, "runPath"), (base / "run").string()) << json;
+    server.Answer(report == kCheckpoints + kLoads ? "flashClose" : "");
+  }
+  EXPECT_TRUE(Exited());
+
+  std::printf("load: rounds  movie  calls/s  program MiB  web process MiB\n");
+  long previous = 0;
+  for (const Sample& s : samples) {
+    double calls = double(s.round - previous) * kCallsPerRound;
+    previous = s.round;
+    std::printf("load: %6ld  %5ld  %7.0f  %11.1f  %15.1f\n", s.round, s.movie,
+                s.ms > 0 ? calls * 1000.0 / s.ms : 0.0, s.programKiB / 1024.0, s.webKiB / 1024.0);
+  }
+  std::vector<long> programSteps;
+  for (int i = 1; i < kCheckpoints; ++i) {
+    programSteps.push_back(samples[i].programKiB - samples[i - 1].programKiB);
+  }
+  std::sort(programSteps.begin(), programSteps.end());
+  long programGrowth = samples[kCheckpoints - 1].programKiB - samples[0].programKiB;
+  long programRateGrowth = programSteps[programSteps.size() / 2] * (kCheckpoints - 1);
+  auto lowestWeb = [&](int from) {
+    return std::min({samples[from].webKiB, samples[from + 1].webKiB, samples[from + 2].webKiB});
+  };
+  long webGrowth = lowestWeb(kCheckpoints - 3) - lowestWeb(0);
+  std::printf(
+      "load: growth from 1,000 to 10,000 rounds: program %.1f MiB (at its steady rate %.1f MiB), "
+      "web process %.1f MiB (lowest of the last three checkpoints against the first three)\n",
+      programGrowth / 1024.0, programRateGrowth / 1024.0, webGrowth / 1024.0);
+  EXPECT_LT(programRateGrowth, kProgramGrowthBoundMiB * 1024);
+  EXPECT_LT(webGrowth, kWebGrowthBoundMiB * 1024);
+
+  // Every line of the log is an error but one: WebKit's note that this
+  // desktop has no session bus, which is the machine's, not the program's.
+  std::ifstream log(errorLog);
+  std::string errors;
+  for (std::string line; std::getline(log, line);) {
+    if (!line.empty() && line.find("Unable to get session D-Bus address") == std::string::npos) {
+      errors += line + "\n";
+    }
+  }
+  EXPECT_EQ(errors, "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 //                       "---" starts the part played after the next load;
 //                       "!null" sends a notification with no request.
 //   STANDIN_LOAD_DELAY_MS  how long loading the runtime takes (0 when unset)
+//   STANDIN_LOAD_RUN    when set, the load run (standin_load.h) is played
+//                       instead of the script
 // A runtime image is accepted only when it starts with kAcceptedImage.
 #include <windows.h>
 
@@ -21,6 +23,7 @@
 #include <vector>
 
 #include "flashhost/f_in_box.h"
+#include "tests/win32/standin_load.h"
 #include "tests/win32/utf8.h"
 
 namespace {
@@ -91,22 +94,31 @@ void RecordState(HWND flash) {
   Record(line.str());
 }
 
+// Sends one call notification to the control's parent, as a movie's call.
+standin::CallOutcome Notify(HWND flash, LPCWSTR request) {
+  FPCNotifyCall record{};
+  record.hdr.hwndFrom = flash;
+  record.hdr.idFrom = GetDlgCtrlID(flash);
+  record.hdr.code = flashhost::kCallNotificationCode;
+  record.request = request;
+  g_replied = false;
+  standin::CallOutcome outcome;
+  outcome.result = SendMessageW(GetParent(flash), WM_NOTIFY, record.hdr.idFrom,
+                                reinterpret_cast<LPARAM>(&record));
+  outcome.replied = g_replied;
+  if (g_replied) outcome.reply = g_reply;
+  return outcome;
+}
+
 void PlayNext(HWND flash) {
   if (g_pending.empty()) return;
   const std::string call = g_pending.front();
   g_pending.pop_front();
   const std::wstring request = Wide(call);
-  FPCNotifyCall record{};
-  record.hdr.hwndFrom = flash;
-  record.hdr.idFrom = GetDlgCtrlID(flash);
-  record.hdr.code = flashhost::kCallNotificationCode;
-  record.request = call == "!null" ? nullptr : request.c_str();
-  g_replied = false;
   Record("call " + call);
-  const LRESULT result = SendMessageW(GetParent(flash), WM_NOTIFY, record.hdr.idFrom,
-                                      reinterpret_cast<LPARAM>(&record));
-  Record("result " + std::to_string(result) +
-         (g_replied ? " reply " + Utf8(g_reply) : std::string(" no reply")));
+  const standin::CallOutcome outcome = Notify(flash, call == "!null" ? nullptr : request.c_str());
+  Record("result " + std::to_string(outcome.result) +
+         (outcome.replied ? " reply " + Utf8(outcome.reply) : std::string(" no reply")));
   if (IsWindow(flash)) {
     RecordState(flash);
     PostMessageW(flash, kPlayNext, 0, 0);
@@ -116,10 +128,18 @@ void PlayNext(HWND flash) {
 LRESULT CALLBACK FlashProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case kPlayPart:
+      if (!Env("STANDIN_LOAD_RUN").empty()) {
+        standin::StartLoadRun(
+            hwnd,
+            [](HWND flash, const std::wstring& request) { return Notify(flash, request.c_str()); },
+            &Record);
+        return 0;
+      }
       for (auto& call : ScriptPart(static_cast<int>(wParam))) g_pending.push_back(call);
       PlayNext(hwnd);
       return 0;
     case kPlayNext: PlayNext(hwnd); return 0;
+    case standin::kLoadTurn: standin::ContinueLoadRun(hwnd); return 0;
     case WM_NCCREATE: ++g_liveControls; break;
     case WM_NCDESTROY: --g_liveControls; break;
     case WM_PAINT: {

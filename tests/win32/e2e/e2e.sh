@@ -91,7 +91,7 @@ start_program() {
   transcript=$E2E_WORK/$case.transcript
   rm -f "$transcript"
   (cd "$cwd" && STANDIN_TRANSCRIPT=$(winpath "$transcript") STANDIN_SCRIPT=$(winpath "$script") \
-    STANDIN_LOAD_DELAY_MS=${load_delay_ms:-0} TOBRIN_STUB_LOG=$(winpath "$E2E_WORK/$case.explorer") \
+    STANDIN_LOAD_DELAY_MS=${load_delay_ms:-0} STANDIN_LOAD_RUN=${load_run:-} TOBRIN_STUB_LOG=$(winpath "$E2E_WORK/$case.explorer") \
     exec "$wine" "$program/tobrin.exe") >"$E2E_WORK/$case.out" 2>&1 </dev/null &
   program_pid=$!
 }
@@ -345,6 +345,46 @@ call $(request getSWFIndexFromName:start)
 result 1 reply <string>1</string>
 $full
 $unloaded"
+}
+
+# Load (tests/win32/standin_load.h): 10,000 rounds of every kind of call,
+# then 10 movie loads by "gotoSWF1"; every reply right, no other load, and
+# the process's memory flat after the first 1,000 rounds: 81,000 further
+# calls leaking 200 bytes each would add 15 MiB, beyond the bound. Prints
+# the figures.
+case_load() {
+  local bound_kib=$((12 * 1024))
+  load_run=1 start_program "$E2E_WORK/run-ok"
+  wait_program 240
+  expect_eq "exit status" "$status" 0
+  local text want="" round movie
+  text=$(transcript_text)
+  for round in $(seq 1000 1000 10000); do
+    want+="load round=$round movie=1 calls=$((round * 9)) wrong=0"$'\n'
+  done
+  for movie in $(seq 2 11); do
+    round=$((10000 + (movie - 1) * 100))
+    want+="load round=$round movie=$movie calls=$((round * 9)) wrong=0"$'\n'
+  done
+  expect_eq "reports" "$(grep '^load ' <<<"$text" | sed 's/ ms=.*//')" "${want%$'\n'}"
+  expect_eq "movie loads" "$(grep '^FPC_LoadMovieW' <<<"$text")" "FPC_LoadMovieW 0 E:\\index.swf
+$(for _ in $(seq 10); do echo 'FPC_LoadMovieW 0 start'; done)"
+  expect_eq "end" "$(tail -1 <<<"$text")" "$unloaded"
+  grep '^load round=' <<<"$text" | awk -v bound="$bound_kib" '
+    { for (i = 2; i <= NF; i++) { split($i, kv, "="); v[kv[1]] = kv[2] }
+      rate = (v["ms"] > 0) ? (v["calls"] - last) * 1000 / v["ms"] : 0
+      last = v["calls"]
+      if (NR == 1) printf "load: rounds  movie  calls/s  working set MiB  private MiB\n"
+      printf "load: %6d  %5d  %7.0f  %15.1f  %11.1f\n", v["round"], v["movie"], rate,
+             v["working_set_kib"] / 1024, v["private_kib"] / 1024
+      if (v["round"] == 1000) { ws = v["working_set_kib"]; pv = v["private_kib"] }
+      if (v["round"] == 10000) { ws = v["working_set_kib"] - ws; pv = v["private_kib"] - pv }
+    }
+    END {
+      printf "load: growth from 1,000 to 10,000 rounds: working set %.1f MiB, private %.1f MiB\n",
+             ws / 1024, pv / 1024
+      exit (ws < bound && pv < bound) ? 0 : 1
+    }' || fail "memory grew by more than $((bound_kib / 1024)) MiB"
 }
 
 # Not a test: the running program's picture, for the eye (SCREENSHOT=file).
