@@ -1,15 +1,20 @@
 // Loaded by WebKit into the web process. Gives the host page one JavaScript
-// function, tobrinCall(request), that hands a call request to the program
-// and waits for its reply: the movie's call is synchronous, as in Flash.
+// function, tobrinCall(name, args), that writes the movie's call as the Flash
+// runtime's call request, hands it to the program and waits for its reply:
+// the movie's call is synchronous, as in Flash.
 
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "bridge/text.h"
+#include "flashhost/linux/call_request_builder.h"
 #include "flashhost/linux/call_wire.h"
 #include "flashhost/linux/host_scheme.h"
 
@@ -34,11 +39,73 @@ bool Connect() {
   return true;
 }
 
+std::u16string TextOf(JSCValue* value) {
+  GBytes* bytes = jsc_value_to_string_as_bytes(value);
+  if (!bytes) return {};
+  gsize size = 0;
+  auto* data = static_cast<const char*>(g_bytes_get_data(bytes, &size));
+  std::u16string text = text::Utf8ToUtf16(std::string_view(data ? data : "", size));
+  g_bytes_unref(bytes);
+  return text;
+}
+
+flashhost::CallValue ToCallValue(JSCValue* value, int depth);
+
+void AddProperty(flashhost::CallValue& out, JSCValue* owner, JSCValue* property, std::u16string id,
+                 int depth) {
+  out.properties.emplace_back(std::move(id), ToCallValue(property, depth + 1));
+  g_object_unref(property);
+  // A throwing getter leaves an exception behind; the property reads as undefined.
+  jsc_context_clear_exception(jsc_value_get_context(owner));
+}
+
+// Functions, symbols and what nests too deep become null.
+flashhost::CallValue ToCallValue(JSCValue* value, int depth) {
+  using Kind = flashhost::CallValue::Kind;
+  flashhost::CallValue out;
+  if (jsc_value_is_null(value) || jsc_value_is_function(value)) return out;
+  if (jsc_value_is_undefined(value)) {
+    out.kind = Kind::kUndefined;
+  } else if (jsc_value_is_boolean(value)) {
+    out.kind = jsc_value_to_boolean(value) ? Kind::kTrue : Kind::kFalse;
+  } else if (jsc_value_is_number(value) || jsc_value_is_string(value)) {
+    out.kind = jsc_value_is_number(value) ? Kind::kNumber : Kind::kString;
+    out.text = TextOf(value);
+  } else if (jsc_value_is_array(value) && depth < flashhost::kMaxCallValueDepth) {
+    out.kind = Kind::kArray;
+    JSCValue* length = jsc_value_object_get_property(value, "length");
+    auto count = static_cast<guint>(std::max(0, jsc_value_to_int32(length)));
+    g_object_unref(length);
+    for (guint i = 0; i < count; ++i) {
+      AddProperty(out, value, jsc_value_object_get_property_at_index(value, i),
+                  text::AsciiToUtf16(std::to_string(i)), depth);
+    }
+  } else if (jsc_value_is_object(value) && depth < flashhost::kMaxCallValueDepth) {
+    out.kind = Kind::kObject;
+    gchar** names = jsc_value_object_enumerate_properties(value);
+    for (gchar** name = names; name && *name; ++name) {
+      AddProperty(out, value, jsc_value_object_get_property(value, *name), text::Utf8ToUtf16(*name),
+                  depth);
+    }
+    g_strfreev(names);
+  }
+  return out;
+}
+
+std::string RequestFor(JSCValue* name, JSCValue* args) {
+  std::vector<flashhost::CallValue> arguments;
+  if (jsc_value_is_array(args)) {
+    flashhost::CallValue list = ToCallValue(args, 0);
+    for (auto& property : list.properties) arguments.push_back(std::move(property.second));
+  }
+  return text::Utf16ToWtf8(flashhost::BuildCallRequest(TextOf(name), arguments));
+}
+
 // Returns the reply text, or null when the program set none (or is gone).
-JSCValue* CallProgram(const char* request, gpointer) {
+JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
   JSCContext* js = jsc_context_get_current();
   std::string reply;
-  bool ok = request && Connect() && flashhost::wire::SendMessage(g_socket, request);
+  bool ok = Connect() && flashhost::wire::SendMessage(g_socket, RequestFor(name, args));
   if (ok) {
     auto message = flashhost::wire::ReceiveMessage(g_socket);
     ok = message && !message->empty();
@@ -67,7 +134,7 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
   JSCContext* js = webkit_frame_get_js_context_for_script_world(frame, world);
   JSCValue* function =
       jsc_value_new_function(js, flashhost::kCallFunctionName, G_CALLBACK(CallProgram), nullptr,
-                             nullptr, JSC_TYPE_VALUE, 1, G_TYPE_STRING);
+                             nullptr, JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
   jsc_context_set_value(js, flashhost::kCallFunctionName, function);
   g_object_unref(function);
   g_object_unref(js);

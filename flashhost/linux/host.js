@@ -17,39 +17,6 @@
   const answerInPage = new URLSearchParams(location.search).get("calls") === "page";
   let lastPageCall = null;
 
-  const kEntities = { "&": "&amp;", "<": "&lt;", ">": "&gt;", '"': "&quot;", "'": "&apos;" };
-  function escapeXml(text) {
-    return String(text).replace(/[&<>"']/g, (c) => kEntities[c]);
-  }
-
-  // A value in the Flash runtime's external-interface XML.
-  function toXml(value) {
-    if (value === null) return "<null/>";
-    if (value === undefined) return "<undefined/>";
-    switch (typeof value) {
-      case "boolean":
-        return value ? "<true/>" : "<false/>";
-      case "number":
-        return "<number>" + value + "</number>";
-      case "string":
-        return "<string>" + escapeXml(value) + "</string>";
-      case "object": {
-        const tag = Array.isArray(value) ? "array" : "object";
-        const keys = Array.isArray(value) ? value.map((_, i) => i) : Object.keys(value);
-        const properties = keys.map(
-          (k) => '<property id="' + escapeXml(k) + '">' + toXml(value[k]) + "</property>");
-        return "<" + tag + ">" + properties.join("") + "</" + tag + ">";
-      }
-      default:
-        return "<null/>";
-    }
-  }
-
-  function callRequest(name, args) {
-    return '<invoke name="' + escapeXml(name) + '" returntype="xml"><arguments>' +
-      args.map(toXml).join("") + "</arguments></invoke>";
-  }
-
   function fromElement(element) {
     switch (element.tagName) {
       case "string":
@@ -92,7 +59,7 @@
       lastPageCall = name;
       return null;
     }
-    return fromReply(window.tobrinCall(callRequest(name, args)));
+    return fromReply(window.tobrinCall(name, args));
   }
 
   const NativeFunction = window.Function;

@@ -105,13 +105,14 @@ TEST_F(FlashControlTest, AnAs3MovieGetsTheBridgesReplies) {
       "noSuchCall\n"
       "cTrace:x\n"
       "setGlobal:tag-<a & \"b\">\n"
-      "getGlobal:tag\n");
+      "getGlobal:tag\n"
+      "withArgs:cTrace:y\n");
   std::string got = Play("index.swf", u"probeReport");
   ASSERT_FALSE(got.empty()) << "the movie never reported";
   std::u16string name = ParseCallName(text::Utf8ToUtf16(got));
   EXPECT_EQ(text::Utf16ToUtf8(name),
             "probeReport:[\"C:\\\\Book\",null,\"3\",\"1\",\"\",null,null,null,"
-            "\"<a & \\\"b\\\">\"]");
+            "\"<a & \\\"b\\\">\",null]");
   // The request is built as the Flash runtime builds it.
   EXPECT_EQ(requests.at(0),
             u"<invoke name=\"getRunPath\" returntype=\"xml\"><arguments>"
@@ -119,6 +120,13 @@ TEST_F(FlashControlTest, AnAs3MovieGetsTheBridgesReplies) {
   EXPECT_EQ(requests.at(7),
             u"<invoke name=\"setGlobal:tag-&lt;a &amp; &quot;b&quot;&gt;\" "
             u"returntype=\"xml\"><arguments></arguments></invoke>");
+  EXPECT_EQ(requests.at(9),
+            u"<invoke name=\"cTrace:y\" returntype=\"xml\"><arguments>"
+            u"<string>s&lt;&amp;</string><number>2.5</number><true/><null/>"
+            u"<array><property id=\"0\"><number>1</number></property>"
+            u"<property id=\"1\"><string>a</string></property></array>"
+            u"<object><property id=\"k\"><string>v</string></property></object>"
+            u"</arguments></invoke>");
 }
 
 TEST_F(FlashControlTest, TheDemoDiscsFirstCallIsAnswered) {

@@ -4,7 +4,8 @@
 // goes: "call:NAME" reports through the host call "NAME:REPORT", "url:URL"
 // fetches URL?r=REPORT, and the body of the answer holds further lines to
 // run, so a test can go on step by step. Each further line is a call name;
-// the line "!report" reports what was received so far. A report is the JSON
+// the line "!report" reports what was received so far; "withArgs:NAME" calls
+// NAME with one argument of every kind. A report is the JSON
 // array of the results since the last one, null where a call returned
 // nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
@@ -38,6 +39,8 @@ class CallProbe {
       reported = line == "!report";
       if (reported) {
         report();
+      } else if (StringTools.startsWith(line, "withArgs:")) {
+        results.push(ExternalInterface.call(line.substr(9), "s<&", 2.5, true, null, [1, "a"], {k: "v"}));
       } else {
         results.push(ExternalInterface.call(line));
       }
