@@ -2,8 +2,10 @@
 #include <gtk/gtk.h>
 
 #include "app/linux/tobrin_app.h"
+#include "flashhost/linux/flash_control.h"
 
 int main(int argc, char** argv) {
+  flashhost::PrepareWebProcessEnvironment();
   gtk_init(&argc, &argv);
   CTobrinApp app;
   app.RunStartup();

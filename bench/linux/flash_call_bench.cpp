@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s STAGE_DIR MOVIE [--floor]\n", argv[0]);
     return 2;
   }
+  flashhost::PrepareWebProcessEnvironment();
   gtk_init(&argc, &argv);
   const bool floor = argc > 3 && std::strcmp(argv[3], "--floor") == 0;
   const std::string movie = argv[2];

@@ -1,15 +1,22 @@
 // Loaded by WebKit into the web process. Gives the host page one JavaScript
 // function, tobrinCall(name, args), that writes the movie's call as the Flash
 // runtime's call request, hands it to the program and waits for its reply:
-// the movie's call is synchronous, as in Flash.
+// the movie's call is synchronous, as in Flash. It also gives the page
+// tobrinHostFile(path), which reads one of the host's own files (Ruffle's
+// module, the device font) straight from disk: through the page's scheme
+// those megabytes would cross from the program in small pieces.
 
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <webkit2/webkit-web-extension.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,11 +24,14 @@
 #include "flashhost/linux/call_request_builder.h"
 #include "flashhost/linux/call_wire.h"
 #include "flashhost/linux/host_scheme.h"
+#include "flashhost/linux/served_files.h"
 
 namespace {
 
 std::string g_socketPath;
 int g_socket = -1;
+// Movies are never among them: those the program serves, folder by folder.
+std::optional<flashhost::ServedRoots> g_hostFiles;
 
 bool Connect() {
   if (g_socket >= 0) return true;
@@ -124,6 +134,42 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
   return value;
 }
 
+// The file's bytes as a Uint8Array, or null when the host serves no such file.
+// Read into memory the engine allocates itself: it refuses to wrap other memory.
+JSCValue* ReadHostFile(const char* path, gpointer) {
+  JSCContext* js = jsc_context_get_current();
+  std::optional<std::string> file;
+  if (path && g_hostFiles) file = g_hostFiles->Resolve(path);
+  int fd = file ? open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  struct stat info {};
+  if (fd < 0 || fstat(fd, &info) != 0) {
+    if (fd >= 0) close(fd);
+    return jsc_value_new_null(js);
+  }
+  auto size = static_cast<gsize>(info.st_size);
+  JSCValue* bytes = jsc_value_new_typed_array(js, JSC_TYPED_ARRAY_UINT8, size);
+  auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, nullptr));
+  gsize done = 0;
+  while (done < size) {
+    ssize_t n = read(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<gsize>(n);
+  }
+  close(fd);
+  if (done == size) return bytes;
+  g_object_unref(bytes);
+  return jsc_value_new_null(js);
+}
+
+void SetFunction(JSCContext* js, const char* name, GCallback callback,
+                 std::vector<GType> parameters) {
+  JSCValue* function = jsc_value_new_functionv(js, name, callback, nullptr, nullptr, JSC_TYPE_VALUE,
+                                               parameters.size(), parameters.data());
+  jsc_context_set_value(js, name, function);
+  g_object_unref(function);
+}
+
 void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
   // Only our own host page gets to talk to the program.
   const char* uri = webkit_frame_get_uri(frame);
@@ -132,11 +178,9 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
     return;
   }
   JSCContext* js = webkit_frame_get_js_context_for_script_world(frame, world);
-  JSCValue* function =
-      jsc_value_new_function(js, flashhost::kCallFunctionName, G_CALLBACK(CallProgram), nullptr,
-                             nullptr, JSC_TYPE_VALUE, 2, JSC_TYPE_VALUE, JSC_TYPE_VALUE);
-  jsc_context_set_value(js, flashhost::kCallFunctionName, function);
-  g_object_unref(function);
+  SetFunction(js, flashhost::kCallFunctionName, G_CALLBACK(CallProgram),
+              {JSC_TYPE_VALUE, JSC_TYPE_VALUE});
+  SetFunction(js, flashhost::kHostFileFunctionName, G_CALLBACK(ReadHostFile), {G_TYPE_STRING});
   g_object_unref(js);
 }
 
@@ -145,8 +189,13 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
     WebKitWebExtension*, const GVariant* userData) {
   auto* data = const_cast<GVariant*>(userData);
-  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE_STRING)) {
-    g_socketPath = g_variant_get_string(data, nullptr);
+  if (data && g_variant_is_of_type(data, G_VARIANT_TYPE(flashhost::kExtensionDataType))) {
+    const gchar* socketPath = nullptr;
+    const gchar* hostDir = nullptr;
+    const gchar* ruffleDir = nullptr;
+    g_variant_get(data, "(&s&s&s)", &socketPath, &hostDir, &ruffleDir);
+    g_socketPath = socketPath;
+    g_hostFiles.emplace(hostDir, ruffleDir);
   }
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(OnWindowObjectCleared), nullptr);

@@ -46,6 +46,14 @@ std::vector<std::string> PreferredLanguages() {
 
 }  // namespace
 
+void PrepareWebProcessEnvironment() {
+  // The script engine's optimising compiler sets to work on Ruffle's large
+  // module while Ruffle starts and takes the cores it needs: without it the
+  // first movie starts about a second sooner on two cores, and movies run
+  // no slower for what courseware asks of them. A setting made outside wins.
+  g_setenv("JSC_useOMGJIT", "false", FALSE);
+}
+
 HostFiles HostFilesUnder(const std::string& prefix) {
   std::string host = prefix + "/share/tobrin/host";
   return {host, host + "/ruffle", prefix + "/lib/tobrin"};
@@ -59,6 +67,8 @@ struct FlashControl::Impl {
   Impl(const HostFiles& files, MoviePathResolver resolveMovie, CallNotification notify,
        FlashControlOptions controlOptions)
       : roots(files.hostDir, files.ruffleDir),
+        hostDir(files.hostDir),
+        ruffleDir(files.ruffleDir),
         extensionDir(files.extensionDir),
         resolve(std::move(resolveMovie)),
         onCall(std::move(notify)),
@@ -91,7 +101,8 @@ struct FlashControl::Impl {
     auto* self = static_cast<Impl*>(data);
     webkit_web_context_set_web_extensions_directory(context, self->extensionDir.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
-        context, g_variant_new_string(self->channel.SocketPath().c_str()));
+        context, g_variant_new(kExtensionDataType, self->channel.SocketPath().c_str(),
+                               self->hostDir.c_str(), self->ruffleDir.c_str()));
   }
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
@@ -150,6 +161,8 @@ struct FlashControl::Impl {
   }
 
   ServedRoots roots;
+  std::string hostDir;
+  std::string ruffleDir;
   std::string extensionDir;
   MoviePathResolver resolve;
   CallNotification onCall;

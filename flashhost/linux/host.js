@@ -81,6 +81,34 @@
     },
   });
 
+  // Ruffle's module and the device font are megabytes: the web process reads
+  // them itself rather than have them cross from the program in pieces.
+  const kHostFileTypes = { wasm: "application/wasm", ttc: "font/collection" };
+  const nativeFetch = window.fetch;
+  const hostRoot = new URL("./", location.href).href;
+  function hostFileFor(input) {
+    if (typeof window.tobrinHostFile !== "function") return null;
+    if (typeof input !== "string" && !(input instanceof URL)) return null;
+    const url = new URL(input, location.href);
+    if (!url.href.startsWith(hostRoot) || url.search || url.hash) return null;
+    let path;
+    try {
+      path = decodeURIComponent(url.href.slice(hostRoot.length));
+    } catch (e) {
+      return null;
+    }
+    const type = kHostFileTypes[path.slice(path.lastIndexOf(".") + 1)];
+    return type ? { path: path, type: type } : null;
+  }
+  window.fetch = function (input, init) {
+    const file = hostFileFor(input);
+    const bytes = file && window.tobrinHostFile(file.path);
+    if (bytes) {
+      return Promise.resolve(new Response(bytes, { headers: { "Content-Type": file.type } }));
+    }
+    return nativeFetch.call(this, input, init);
+  };
+
   window.RufflePlayer = window.RufflePlayer || {};
   window.RufflePlayer.config = {
     polyfills: false,

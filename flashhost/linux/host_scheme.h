@@ -13,7 +13,12 @@ inline constexpr char kHostPage[] = "tobrin://app/host.html";
 inline constexpr char kRufflePrefix[] = "ruffle/";
 inline constexpr char kMoviePrefix[] = "movie/";
 
-// The function the web process extension gives the host page.
+// The functions the web process extension gives the host page.
 inline constexpr char kCallFunctionName[] = "tobrinCall";
+inline constexpr char kHostFileFunctionName[] = "tobrinHostFile";
+
+// What the program hands the extension: the call socket's path, the host
+// page's folder and Ruffle's folder.
+inline constexpr char kExtensionDataType[] = "(sss)";
 
 }  // namespace flashhost

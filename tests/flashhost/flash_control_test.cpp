@@ -139,10 +139,7 @@ TEST_F(FlashControlTest, TheDemoDiscsFirstCallIsAnswered) {
 }
 
 // What the host page gets when it asks for `url`: "served" or "refused".
-std::string Fetch(WebKitWebView* view, const std::string& url) {
-  std::string script = "(function(){try{var x=new XMLHttpRequest();x.open('GET','" + url +
-                       "',false);x.send();return x.status==200?'served':'refused';}"
-                       "catch(e){return 'refused';}})()";
+std::string Evaluate(WebKitWebView* view, const std::string& script) {
   struct Result {
     GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
     std::string text = "no answer";
@@ -166,6 +163,17 @@ std::string Fetch(WebKitWebView* view, const std::string& url) {
   return result.text;
 }
 
+std::string Fetch(WebKitWebView* view, const std::string& url) {
+  return Evaluate(view, "(function(){try{var x=new XMLHttpRequest();x.open('GET','" + url +
+                            "',false);x.send();return x.status==200?'served':'refused';}"
+                            "catch(e){return 'refused';}})()");
+}
+
+// What the web process reads itself: only the host's own files, never a movie.
+std::string ReadHostFile(WebKitWebView* view, const std::string& path) {
+  return Evaluate(view, "tobrinHostFile('" + path + "') ? 'served' : 'refused'");
+}
+
 TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
   AddMovie("CallProbe.swf", "index.swf");
   WriteCalls("call:probeReport\n");
@@ -173,7 +181,12 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
   std::ofstream(disc.string() + "-secret.txt") << "secret";
   fs::create_symlink(disc.string() + "-secret.txt", disc / "sub/link.txt");
   std::map<std::string, std::string> answers;
+  std::map<std::string, std::string> reads;
   Play("index.swf", u"probeReport", [&](WebKitWebView* view) {
+    for (const char* path : {"ruffle/ruffle.js", "host.js", "wqy-microhei.ttc", "movie/0/index.swf",
+                             "ruffle/../host.html", "../host/host.js", "/etc/passwd", ""}) {
+      reads[path] = ReadHostFile(view, path);
+    }
     for (const char* url : {"tobrin://app/movie/0/calls.txt", "tobrin://app/ruffle/ruffle.js",
                             "tobrin://app/movie/0/..%2F..%2F..%2Fetc%2Fpasswd",
                             "tobrin://app/movie/0/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
@@ -194,6 +207,13 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
       {"tobrin://app/ruffle/..%2Fhost.html", "refused"},
   };
   EXPECT_EQ(answers, expected);
+  std::map<std::string, std::string> expectedReads = {
+      {"ruffle/ruffle.js", "served"},     {"host.js", "served"},
+      {"wqy-microhei.ttc", "served"},     {"movie/0/index.swf", "refused"},
+      {"ruffle/../host.html", "refused"}, {"../host/host.js", "refused"},
+      {"/etc/passwd", "refused"},         {"", "refused"},
+  };
+  EXPECT_EQ(reads, expectedReads);
 }
 
 TEST_F(FlashControlTest, AnAvm1MovieGetsTheBridgesReplies) {
