@@ -36,6 +36,7 @@ int CTobrinDlg::DoModal() {
   g_signal_connect(m_window, "delete-event", G_CALLBACK(&OnDelete), this);
   g_signal_connect(m_window, "key-press-event", G_CALLBACK(&OnKeyPress), this);
   g_signal_connect(m_client, "size-allocate", G_CALLBACK(&OnClientSize), this);
+  g_signal_connect(m_window, "window-state-event", G_CALLBACK(&OnWindowState), this);
   m_loop = g_main_loop_new(nullptr, FALSE);
 
   if (OnInitDialog() && !m_ended) {
@@ -91,10 +92,26 @@ void CTobrinDlg::OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer sel
       [](gpointer data) -> gboolean {
         auto* window = static_cast<CTobrinDlg*>(data);
         window->m_sizeFollowPending = false;
-        window->FollowClientSize(window->m_clientSize.x, window->m_clientSize.y);
+        window->FollowClientArea();
         return G_SOURCE_REMOVE;
       },
       window, nullptr);
+}
+
+gboolean CTobrinDlg::OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {
+  // A minimised window keeps its size under X, where a minimised window on
+  // Windows has a client area of 0 x 0: the control follows that, as it
+  // follows every size, and gets the client size back on restore.
+  if (event->changed_mask & GDK_WINDOW_STATE_ICONIFIED) {
+    auto* window = static_cast<CTobrinDlg*>(self);
+    window->m_minimised = event->new_window_state & GDK_WINDOW_STATE_ICONIFIED;
+    window->FollowClientArea();
+  }
+  return FALSE;
+}
+
+void CTobrinDlg::FollowClientArea() {
+  FollowClientSize(m_minimised ? 0 : m_clientSize.x, m_minimised ? 0 : m_clientSize.y);
 }
 
 void CTobrinDlg::SetWindowTitle(std::u16string_view title) {

@@ -72,6 +72,8 @@ class CTobrinDlg : public PlayerCore {
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
   static void OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
+  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  void FollowClientArea();
 
   flashhost::HostFiles m_files;
   DriveMap m_drives;
@@ -84,6 +86,7 @@ class CTobrinDlg : public PlayerCore {
   Rect m_flashRect;
   Point m_clientSize;
   bool m_sizeFollowPending = false;
+  bool m_minimised = false;
   GMainLoop* m_loop = nullptr;
   bool m_ended = false;
   int m_result = 0;
