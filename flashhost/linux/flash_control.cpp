@@ -6,6 +6,7 @@
 #include <webkit2/webkit2.h>
 
 #include <climits>
+#include <cstring>
 #include <vector>
 
 #include "bridge/text.h"
@@ -152,6 +153,30 @@ struct FlashControl::Impl {
     g_object_unref(stream);
   }
 
+  // The page stays the host page whatever a movie asks for: a link a movie
+  // opens (navigateToURL, getURL), in this window or another, goes to the
+  // desktop's browser when it is a web address, and nowhere otherwise.
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
+        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
+    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && IsHostPage(uri)) {
+      return FALSE;
+    }
+    webkit_policy_decision_ignore(decision);
+    if (uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"))) {
+      gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, nullptr);
+    }
+    return TRUE;
+  }
+
+  static bool IsHostPage(const char* uri) {
+    std::size_t length = std::strlen(kHostPage);
+    return std::strncmp(uri, kHostPage, length) == 0 && (uri[length] == '\0' || uri[length] == '?');
+  }
+
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
@@ -200,11 +225,15 @@ FlashControl::FlashControl(const HostFiles& files, MoviePathResolver resolve,
   WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);
+  // Ruffle opens a movie's links with window.open, which is otherwise taken
+  // for a pop-up and dropped; where they go is decided in OnDecidePolicy.
+  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   // Composited rendering shows nothing on X servers without GPU buffers (as
   // under Xvfb), and courseware gains little from it: draw in software.
   webkit_settings_set_hardware_acceleration_policy(settings,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
+  g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
   std::string page = kHostPage;
   if (impl.options.answerCallsInPage) page += "?calls=page";
   webkit_web_view_load_uri(impl.view, page.c_str());

@@ -112,6 +112,20 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(base / "bin/xdg-open")
         << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << (base / "opened").string() << "\"\n";
     fs::permissions(base / "bin/xdg-open", fs::perms::owner_all);
+    // The desktop's web browser is a stand-in too, chosen the way the
+    // desktop chooses it: by the default application for web addresses.
+    std::ofstream(base / "bin/browser")
+        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << (base / "browsed").string() << "\"\n";
+    fs::permissions(base / "bin/browser", fs::perms::owner_all);
+    fs::create_directories(base / "data/applications");
+    std::ofstream(base / "data/applications/test-browser.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec="
+        << (base / "bin/browser").string()
+        << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
+    fs::create_directories(base / "config");
+    std::ofstream(base / "config/mimeapps.list")
+        << "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
+           "x-scheme-handler/https=test-browser.desktop\n";
   }
 
   void TearDown() override {
@@ -135,6 +149,8 @@ class ProgramTest : public ::testing::Test {
       std::string path = (base / "bin").string() + ":" + getenv("PATH");
       setenv("PATH", path.c_str(), 1);
       setenv("LANG", "C", 1);
+      setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
+      setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
       if (!errorLog.empty()) {
         int log = open(errorLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (log < 0 || dup2(log, STDERR_FILENO) < 0) _exit(127);
@@ -280,6 +296,32 @@ TEST_F(ProgramTest, DownloadsAndFoldersGoThroughTheDriveMap) {
   std::getline(opened, line);
   EXPECT_EQ(line, (base / "disc/sub").string());
   server.Answer("");
+}
+
+TEST_F(ProgramTest, LinksGoToTheBrowserAndThePlayerStays) {
+  WriteIndexCalls("cTrace:ready\n");
+  StartWithDisc();
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+
+  // Had the page followed a link in its own window, the server would see
+  // "/away" next, or nothing at all.
+  for (std::string link :
+       {"_self " + server.Origin() + "/away?a=1", std::string("_blank https://example.com/x?b=2"),
+        std::string("_self start"), std::string("_self file:///etc/passwd")}) {
+    server.Answer("link:" + link + "\n!report\n");
+    ASSERT_EQ(NextReport().first, "/index") << link;
+  }
+  server.Answer("getSWFIndexFromName:start\n");
+  EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[\"1\"]")));
+
+  // Only the web addresses reach the browser.
+  std::string expected = server.Origin() + "/away?a=1\nhttps://example.com/x?b=2\n";
+  std::string browsed;
+  EXPECT_TRUE(Eventually([&] {
+    std::ifstream in(base / "browsed");
+    browsed.assign(std::istreambuf_iterator<char>(in), {});
+    return browsed == expected;
+  })) << browsed;
 }
 
 TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {

@@ -5,7 +5,8 @@
 // fetches URL?r=REPORT, and the body of the answer holds further lines to
 // run, so a test can go on step by step. Each further line is a call name;
 // the line "!report" reports what was received so far; "withArgs:NAME" calls
-// NAME with one argument of every kind. A report is the JSON
+// NAME with one argument of every kind; "link:TARGET URL" opens URL in the
+// window TARGET, as a link in a movie does. A report is the JSON
 // array of the results since the last one, null where a call returned
 // nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
@@ -39,6 +40,9 @@ class CallProbe {
       reported = line == "!report";
       if (reported) {
         report();
+      } else if (StringTools.startsWith(line, "link:")) {
+        var blank = line.indexOf(" ");
+        flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), line.substring(5, blank));
       } else if (StringTools.startsWith(line, "withArgs:")) {
         results.push(ExternalInterface.call(line.substr(9), "s<&", 2.5, true, null, [1, "a"], {k: "v"}));
       } else {
