@@ -81,12 +81,15 @@ flashhost::CallValue ToCallValue(JSCValue* value, int depth) {
   } else if (jsc_value_is_number(value) || jsc_value_is_string(value)) {
     out.kind = jsc_value_is_number(value) ? Kind::kNumber : Kind::kString;
     out.text = TextOf(value);
-  } else if (jsc_value_is_array(value) && depth < flashhost::kMaxCallValueDepth) {
-    out.kind = Kind::kArray;
+  } else if (jsc_value_is_array(value)) {
     JSCValue* length = jsc_value_object_get_property(value, "length");
-    auto count = static_cast<guint>(std::max(0, jsc_value_to_int32(length)));
+    double count = jsc_value_to_double(length);
     g_object_unref(length);
-    for (guint i = 0; i < count; ++i) {
+    if (depth >= flashhost::kMaxCallValueDepth || !(count <= flashhost::kMaxCallArrayLength)) {
+      return out;
+    }
+    out.kind = Kind::kArray;
+    for (guint i = 0; i < static_cast<guint>(count); ++i) {
       AddProperty(out, value, jsc_value_object_get_property_at_index(value, i),
                   text::AsciiToUtf16(std::to_string(i)), depth);
     }

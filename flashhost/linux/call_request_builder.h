@@ -12,6 +12,10 @@ namespace flashhost {
 // Deeper arrays and objects are passed as null: a value that contains itself
 // must not take the web process down.
 inline constexpr int kMaxCallValueDepth = 64;
+// Longer arrays are passed as null too: their request would be too long for
+// the program to take anyway, and a sparse one would cost the web process an
+// element for every hole.
+inline constexpr unsigned kMaxCallArrayLength = 1u << 20;
 
 // One argument of a call, as JavaScript held it. The web process nests
 // values no deeper than kMaxCallValueDepth.
