@@ -50,8 +50,8 @@ std::vector<std::string> PreferredLanguages() {
 void PrepareWebProcessEnvironment() {
   // The script engine's optimising compiler sets to work on Ruffle's large
   // module while Ruffle starts and takes the cores it needs: without it the
-  // first movie starts about a second sooner on two cores, and movies run
-  // no slower for what courseware asks of them. A setting made outside wins.
+  // first movie starts about a second sooner on two cores, and calls and the
+  // load run (scripts/load-linux) are as fast. A setting made outside wins.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
 }
 
