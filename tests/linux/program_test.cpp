@@ -262,6 +262,11 @@ TEST_F(ProgramTest, WindowCommandsChangeTheWindow) {
   EXPECT_TRUE(Eventually([&] { return Minimized(WindowState(window)); })) << WindowState(window);
   Shell("wmctrl -i -a " + window);
   ASSERT_TRUE(Eventually([&] { return !Minimized(WindowState(window)); }));
+  // The movie is shown at the whole client size again.
+  EXPECT_TRUE(Eventually([&] {
+    server.Answer("stageSize\n");
+    return NextReport() == std::make_pair(std::string("/index"), std::string("[\"1050x850\"]"));
+  }));
 
   server.Answer("fullScreenShow\n");
   ASSERT_EQ(NextReport().first, "/index");

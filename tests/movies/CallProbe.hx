@@ -6,7 +6,8 @@
 // run, so a test can go on step by step. Each further line is a call name;
 // the line "!report" reports what was received so far; "withArgs:NAME" calls
 // NAME with one argument of every kind; "link:TARGET URL" opens URL in the
-// window TARGET, as a link in a movie does. A report is the JSON
+// window TARGET, as a link in a movie does; "stageSize" gives the size the
+// movie is shown at, "WIDTHxHEIGHT". A report is the JSON
 // array of the results since the last one, null where a call returned
 // nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
@@ -40,6 +41,12 @@ class CallProbe {
       reported = line == "!report";
       if (reported) {
         report();
+      } else if (line == "stageSize") {
+        var stage = flash.Lib.current.stage;
+        var mode = stage.scaleMode;
+        stage.scaleMode = flash.display.StageScaleMode.NO_SCALE;
+        results.push(stage.stageWidth + "x" + stage.stageHeight);
+        stage.scaleMode = mode;
       } else if (StringTools.startsWith(line, "link:")) {
         var blank = line.indexOf(" ");
         flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), line.substring(5, blank));
