@@ -14,7 +14,6 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -152,15 +151,9 @@ JSCValue* ReadHostFile(const char* path, gpointer) {
   auto size = static_cast<gsize>(info.st_size);
   JSCValue* bytes = jsc_value_new_typed_array(js, JSC_TYPED_ARRAY_UINT8, size);
   auto* data = static_cast<char*>(jsc_value_typed_array_get_data(bytes, nullptr));
-  gsize done = 0;
-  while (done < size) {
-    ssize_t n = read(fd, data + done, size - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += static_cast<gsize>(n);
-  }
+  bool complete = flashhost::wire::ReadAll(fd, data, size);
   close(fd);
-  if (done == size) return bytes;
+  if (complete) return bytes;
   g_object_unref(bytes);
   return jsc_value_new_null(js);
 }

@@ -20,6 +20,8 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
   return true;
 }
 
+}  // namespace
+
 bool ReadAll(int fd, char* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = read(fd, data, size);
@@ -30,8 +32,6 @@ bool ReadAll(int fd, char* data, std::size_t size) {
   }
   return true;
 }
-
-}  // namespace
 
 bool SendMessage(int fd, std::string_view message) {
   if (message.size() > kMaxMessageBytes) return false;

@@ -3,6 +3,7 @@
 // order followed by that many bytes of UTF-8.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,10 @@ inline constexpr std::uint32_t kMaxMessageBytes = 16u << 20;
 // The reply message starts with one of these, then the reply's text.
 inline constexpr char kReplySet = '1';
 inline constexpr char kNoReply = '0';
+
+// Blocking: exactly `size` bytes, or false at the end of the data or on an
+// error.
+bool ReadAll(int fd, char* data, std::size_t size);
 
 // Blocking; false when the peer is gone.
 bool SendMessage(int fd, std::string_view message);

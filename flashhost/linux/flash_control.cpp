@@ -65,12 +65,10 @@ HostFiles FindHostFiles() {
 }
 
 struct FlashControl::Impl {
-  Impl(const HostFiles& files, MoviePathResolver resolveMovie, CallNotification notify,
+  Impl(const HostFiles& hostFiles, MoviePathResolver resolveMovie, CallNotification notify,
        FlashControlOptions controlOptions)
-      : roots(files.hostDir, files.ruffleDir),
-        hostDir(files.hostDir),
-        ruffleDir(files.ruffleDir),
-        extensionDir(files.extensionDir),
+      : roots(hostFiles.hostDir, hostFiles.ruffleDir),
+        files(hostFiles),
         resolve(std::move(resolveMovie)),
         onCall(std::move(notify)),
         options(controlOptions),
@@ -100,10 +98,10 @@ struct FlashControl::Impl {
 
   static void OnInitializeExtensions(WebKitWebContext* context, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    webkit_web_context_set_web_extensions_directory(context, self->extensionDir.c_str());
+    webkit_web_context_set_web_extensions_directory(context, self->files.extensionDir.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
         context, g_variant_new(kExtensionDataType, self->channel.SocketPath().c_str(),
-                               self->hostDir.c_str(), self->ruffleDir.c_str()));
+                               self->files.hostDir.c_str(), self->files.ruffleDir.c_str()));
   }
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
@@ -186,9 +184,7 @@ struct FlashControl::Impl {
   }
 
   ServedRoots roots;
-  std::string hostDir;
-  std::string ruffleDir;
-  std::string extensionDir;
+  HostFiles files;
   MoviePathResolver resolve;
   CallNotification onCall;
   FlashControlOptions options;
