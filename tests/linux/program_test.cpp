@@ -109,14 +109,10 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(base / "run/calls.txt") << "url:" << server.Origin() << "/start\n";
     std::ofstream(base / "run/Flash11.ocx") << "any image";
     fs::create_directories(base / "bin");
-    std::ofstream(base / "bin/xdg-open")
-        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << (base / "opened").string() << "\"\n";
-    fs::permissions(base / "bin/xdg-open", fs::perms::owner_all);
+    WriteRecorder(base / "bin/xdg-open", base / "opened");
     // The desktop's web browser is a stand-in too, chosen the way the
     // desktop chooses it: by the default application for web addresses.
-    std::ofstream(base / "bin/browser")
-        << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << (base / "browsed").string() << "\"\n";
-    fs::permissions(base / "bin/browser", fs::perms::owner_all);
+    WriteRecorder(base / "bin/browser", base / "browsed");
     fs::create_directories(base / "data/applications");
     std::ofstream(base / "data/applications/test-browser.desktop")
         << "[Desktop Entry]\nType=Application\nName=Test browser\nExec="
@@ -126,6 +122,12 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(base / "config/mimeapps.list")
         << "[Default Applications]\nx-scheme-handler/http=test-browser.desktop\n"
            "x-scheme-handler/https=test-browser.desktop\n";
+  }
+
+  // A stand-in program that notes its arguments, one a line, in `log`.
+  static void WriteRecorder(const fs::path& program, const fs::path& log) {
+    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << log.string() << "\"\n";
+    fs::permissions(program, fs::perms::owner_all);
   }
 
   void TearDown() override {
