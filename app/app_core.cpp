@@ -27,13 +27,16 @@ bool AppCore::LoadRuntimeImage() {
   return m_hFlashCode != 0;
 }
 
+bool AppCore::LoadFlashRuntime() {
+  if (LoadRuntimeImage()) return true;
+  ShowLoadFailure(kLoadFailedMessage);
+  return false;
+}
+
 bool AppCore::RunStartup() {
   StartSplash();
   InitPlatform();
-  if (!LoadRuntimeImage()) {
-    ShowLoadFailure(kLoadFailedMessage);
-    return false;
-  }
+  if (!LoadFlashRuntime()) return false;
   CloseSplash(kSplashCloseResult);
   RunPlayerWindow();
   return false;

@@ -52,6 +52,10 @@ class AppCore {
   // caption; returns when the user has closed it.
   virtual void ShowLoadFailure(std::u16string_view text) = 0;
 
+  // Loads the Flash runtime: reads its image and hands it to LoadRuntime,
+  // telling the user on failure. False when it could not be loaded.
+  virtual bool LoadFlashRuntime();
+
   // The image buffer, zero-filled; null when it cannot be had.
   virtual std::unique_ptr<std::uint8_t[]> TakeImageBuffer();
   // Where the runtime image is read from.

@@ -44,6 +44,7 @@ bool PlayerCore::InitPlayer(DriveProbe& drives) {
     CancelWindow();
     return false;
   }
+  EnterContentDrive(*drive);
   CreateFlashControl(ScreenRectInClient(screenWidth, screenHeight, ClientOrigin()));
   EnableFullScreen();
   LoadMovie(IndexPath(*drive));

@@ -73,6 +73,8 @@ class PlayerCore : public CallHost {
   // caption) and returns when the user has closed the message.
   virtual void ShowNoContentMessage(std::u16string_view text) = 0;
   virtual void HideSkipButton() = 0;
+  // The content drive was found and its index movie is about to play.
+  virtual void EnterContentDrive(char16_t /*letter*/) {}
 
   // Flash host steps.
   // Creates the Flash control as a child at a rectangle in client coordinates.

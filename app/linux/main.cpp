@@ -1,14 +1,40 @@
-// The Linux program's entry: the application's start-up, then its exit step.
+// The Linux program's entry: the command line, the application's start-up,
+// then its exit step.
 #include <gtk/gtk.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/command_line.h"
 #include "app/linux/tobrin_app.h"
 #include "flashhost/linux/flash_control.h"
+#include "player/linux/message_box.h"
 
 int main(int argc, char** argv) {
   flashhost::PrepareWebProcessEnvironment();
-  gtk_init(&argc, &argv);
+  // GTK takes its own options (--display and the like) first.
+  const bool hasDisplay = gtk_init_check(&argc, &argv);
+  const std::string program = ApplicationName();
+  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::kHelp: std::fputs(UsageText(program).c_str(), stdout); return 0;
+    case CommandLine::Action::kVersion:
+      std::printf("%s %s\n", program.c_str(), TOBRIN_VERSION);
+      return 0;
+    case CommandLine::Action::kUsageError:
+      std::fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), line.error.c_str(),
+                   program.c_str());
+      return kExitBadDisc;
+    case CommandLine::Action::kPlay: break;
+  }
+  if (!hasDisplay) {
+    std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
+    return kExitRuntimeMissing;
+  }
   CTobrinApp app;
+  if (line.path && !app.UseDisc(*line.path, hasDisplay)) return app.ExitStatus();
   app.RunStartup();
   app.RunExit();
-  return 0;
+  return app.ExitStatus();
 }

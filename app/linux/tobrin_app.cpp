@@ -1,5 +1,13 @@
 #include "app/linux/tobrin_app.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "bridge/text.h"
+#include "player/linux/course_disc.h"
 #include "player/linux/message_box.h"
 #include "player/linux/tobrin_dlg.h"
 
@@ -8,15 +16,70 @@ namespace {
 // The runtime handle our host gives out: any value but 0.
 constexpr std::uint32_t kRuffleRuntime = 1;
 
+bool Readable(const std::string& path) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  return true;
+}
+
+// Ruffle's module is named after its content hash: any one will do.
+std::string FindRuffleModule(const std::string& ruffleDir) {
+  std::string found = ruffleDir + "/*.wasm";
+  if (GDir* dir = g_dir_open(ruffleDir.c_str(), 0, nullptr)) {
+    while (const gchar* name = g_dir_read_name(dir)) {
+      if (g_str_has_suffix(name, ".wasm")) {
+        found = ruffleDir + "/" + name;
+        break;
+      }
+    }
+    g_dir_close(dir);
+  }
+  return found;
+}
+
 }  // namespace
 
-CTobrinApp::CTobrinApp() : m_files(flashhost::FindHostFiles()) {
+CTobrinApp::CTobrinApp() : m_files(flashhost::FindHostFiles()), m_drives(DriveMap::FromSystem()) {
   // The host page's folder is <prefix>/share/tobrin/host.
   m_dataDir = m_files.hostDir.substr(0, m_files.hostDir.rfind('/'));
 }
 
+bool CTobrinApp::UseDisc(const std::string& path, bool hasDisplay) {
+  CourseDisc disc = OpenCourseDisc(path, m_discs);
+  if (disc.folder) {
+    m_drives.PutDiscFirst(std::move(*disc.folder));
+    return true;
+  }
+  std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), disc.problem.c_str());
+  if (hasDisplay) ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
+  m_exitStatus = kExitBadDisc;
+  return false;
+}
+
 void CTobrinApp::StartSplash() {
   m_splash.Show(m_dataDir + "/splash.png");
+}
+
+bool CTobrinApp::LoadFlashRuntime() {
+  const std::vector<std::string> needed = {
+      m_files.hostDir + "/host.html",
+      m_files.hostDir + "/host.js",
+      m_files.ruffleDir + "/ruffle.js",
+      FindRuffleModule(m_files.ruffleDir),
+      m_files.extensionDir + "/libtobrin-calls.so",
+  };
+  for (const std::string& file : needed) {
+    if (Readable(file)) continue;
+    std::string problem = "Tobrin cannot play courseware: its file " + file +
+                          " is missing or cannot be read. Installing Tobrin again brings it back.";
+    std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), problem.c_str());
+    ShowLoadFailure(text::Utf8ToUtf16(problem));
+    m_exitStatus = kExitRuntimeMissing;
+    return false;
+  }
+  m_hFlashCode = LoadRuntime(nullptr, 0);
+  return true;
 }
 
 std::uint32_t CTobrinApp::LoadRuntime(const std::uint8_t*, std::uint32_t) {
@@ -24,7 +87,7 @@ std::uint32_t CTobrinApp::LoadRuntime(const std::uint8_t*, std::uint32_t) {
 }
 
 void CTobrinApp::RunPlayerWindow() {
-  CTobrinDlg dialog(m_files, DriveMap::FromSystem(), m_dataDir + "/tobrin.png");
+  CTobrinDlg dialog(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png");
   dialog.DoModal();
 }
 

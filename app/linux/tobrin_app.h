@@ -1,21 +1,36 @@
 // The application object on Linux: the shared start-up and exit over GTK,
-// with the Flash host of our own in place of the Flash host library.
+// with Ruffle in place of the Flash runtime image and its host library.
 #pragma once
 
 #include <string>
 
 #include "app/app_core.h"
+#include "flashhost/linux/disc_files.h"
 #include "flashhost/linux/flash_control.h"
+#include "player/linux/drive_map.h"
 #include "splash/linux/start_bmp_dlg.h"
+
+// Exit statuses besides 0.
+inline constexpr int kExitRuntimeMissing = 1;
+inline constexpr int kExitBadDisc = 2;
 
 class CTobrinApp : public AppCore {
  public:
   CTobrinApp();
 
+  // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
+  // When it cannot be played, says why on standard error and in a message
+  // box (when there is a display) and answers false.
+  bool UseDisc(const std::string& path, bool hasDisplay);
+
+  int ExitStatus() const { return m_exitStatus; }
+
  protected:
   void StartSplash() override;
   void InitPlatform() override {}
-  // Ruffle needs no runtime image: any image, even an empty one, loads.
+  // Ruffle needs no runtime image: what it needs is its own files, and the
+  // host page's, checked here.
+  bool LoadFlashRuntime() override;
   std::uint32_t LoadRuntime(const std::uint8_t* image, std::uint32_t size) override;
   // The Flash control went with the player window; nothing else is held.
   void UnloadRuntime(std::uint32_t) override {}
@@ -26,5 +41,8 @@ class CTobrinApp : public AppCore {
  private:
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
+  DriveMap m_drives;
+  flashhost::DiscFiles m_discs;
   StartBmpDlg m_splash;
+  int m_exitStatus = 0;
 };

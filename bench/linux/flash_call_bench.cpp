@@ -45,8 +45,9 @@ int main(int argc, char** argv) {
   BenchHost host;
   flashhost::FlashControlOptions options;
   options.answerCallsInPage = floor;
+  flashhost::DiscFiles discs;
   flashhost::FlashControl control(
-      flashhost::HostFilesUnder(argv[1]),
+      flashhost::HostFilesUnder(argv[1]), discs, {},
       [&](std::u16string_view) -> std::optional<std::string> { return movie; },
       [&](const char16_t* request) {
         std::string name = text::Utf16ToUtf8(ParseCallName(request));

@@ -140,9 +140,9 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
 // Read into memory the engine allocates itself: it refuses to wrap other memory.
 JSCValue* ReadHostFile(const char* path, gpointer) {
   JSCContext* js = jsc_context_get_current();
-  std::optional<std::string> file;
+  std::optional<flashhost::ServedFile> file;
   if (path && g_hostFiles) file = g_hostFiles->Resolve(path);
-  int fd = file ? open(file->c_str(), O_RDONLY | O_CLOEXEC) : -1;
+  int fd = file && !file->image ? open(file->path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
   struct stat info {};
   if (fd < 0 || fstat(fd, &info) != 0) {
     if (fd >= 0) close(fd);

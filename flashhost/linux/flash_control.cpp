@@ -65,9 +65,9 @@ HostFiles FindHostFiles() {
 }
 
 struct FlashControl::Impl {
-  Impl(const HostFiles& hostFiles, MoviePathResolver resolveMovie, CallNotification notify,
-       FlashControlOptions controlOptions)
-      : roots(hostFiles.hostDir, hostFiles.ruffleDir),
+  Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
+       MoviePathResolver resolveMovie, CallNotification notify, FlashControlOptions controlOptions)
+      : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
         files(hostFiles),
         resolve(std::move(resolveMovie)),
         onCall(std::move(notify)),
@@ -111,16 +111,29 @@ struct FlashControl::Impl {
     // separator like any other and is checked as one.
     gchar* decoded =
         path ? g_uri_unescape_string(path[0] == '/' ? path + 1 : path, nullptr) : nullptr;
-    std::optional<std::string> file;
+    std::optional<ServedFile> file;
     if (decoded) file = self->roots.Resolve(decoded);
     g_free(decoded);
-    GFileInputStream* stream = nullptr;
+    GInputStream* stream = nullptr;
     goffset size = 0;
-    if (file) {
-      GFile* handle = g_file_new_for_path(file->c_str());
-      stream = g_file_read(handle, nullptr, nullptr);
-      if (stream) {
-        GFileInfo* info = g_file_input_stream_query_info(stream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
+    if (file && file->image) {
+      // Read whole from the image: movies and their media are small beside
+      // the disc, and the image's extents need no stream of their own.
+      if (auto content = file->image->Read(file->entry)) {
+        size = static_cast<goffset>(content->size());
+        auto* held = new std::string(std::move(*content));
+        GBytes* bytes = g_bytes_new_with_free_func(
+            held->data(), held->size(),
+            [](gpointer data) { delete static_cast<std::string*>(data); }, held);
+        stream = g_memory_input_stream_new_from_bytes(bytes);
+        g_bytes_unref(bytes);
+      }
+    } else if (file) {
+      GFile* handle = g_file_new_for_path(file->path.c_str());
+      GFileInputStream* fileStream = g_file_read(handle, nullptr, nullptr);
+      stream = fileStream ? G_INPUT_STREAM(fileStream) : nullptr;
+      if (fileStream) {
+        GFileInfo* info = g_file_input_stream_query_info(fileStream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
                                                          nullptr, nullptr);
         if (info) {
           size = g_file_info_get_size(info);
@@ -135,9 +148,8 @@ struct FlashControl::Impl {
       g_error_free(error);
       return;
     }
-    std::string type = ContentTypeFor(*file);
-    WebKitURISchemeResponse* response =
-        webkit_uri_scheme_response_new(G_INPUT_STREAM(stream), size);
+    std::string type = ContentTypeFor(file->path);
+    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
     webkit_uri_scheme_response_set_status(response, 200, "OK");
     // Setting headers replaces the content type set before, so it goes in
     // with them.
@@ -197,9 +209,11 @@ struct FlashControl::Impl {
   std::optional<std::u16string> pendingReply;
 };
 
-FlashControl::FlashControl(const HostFiles& files, MoviePathResolver resolve,
+FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
+                           std::vector<ServedDisc> drives, MoviePathResolver resolve,
                            CallNotification onCall, FlashControlOptions options)
-    : m_impl(std::make_unique<Impl>(files, std::move(resolve), std::move(onCall), options)) {
+    : m_impl(std::make_unique<Impl>(files, discs, std::move(drives), std::move(resolve),
+                                    std::move(onCall), options)) {
   Impl& impl = *m_impl;
   impl.context = webkit_web_context_new();
   g_signal_connect(impl.context, "initialize-web-extensions",

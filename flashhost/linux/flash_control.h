@@ -12,6 +12,9 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "flashhost/linux/served_files.h"
 
 namespace flashhost {
 
@@ -32,7 +35,7 @@ HostFiles HostFilesUnder(const std::string& prefix);
 void PrepareWebProcessEnvironment();
 
 // The local file a movie path names (drive letters mapped, relative paths
-// taken from the current directory), or nothing.
+// taken from the current folder), or nothing.
 using MoviePathResolver = std::function<std::optional<std::string>(std::u16string_view path)>;
 
 // Receives each call request (the runtime's XML invoke text, never null) while
@@ -48,7 +51,10 @@ struct FlashControlOptions {
 
 class FlashControl {
  public:
-  FlashControl(const HostFiles& files, MoviePathResolver resolve, CallNotification onCall,
+  // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
+  // holds, and nothing else of the user's.
+  FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
+               MoviePathResolver resolve, CallNotification onCall,
                FlashControlOptions options = {});
   ~FlashControl();
   FlashControl(const FlashControl&) = delete;

@@ -100,7 +100,46 @@
     const type = kHostFileTypes[path.slice(path.lastIndexOf(".") + 1)];
     return type ? { path: path, type: type } : null;
   }
+
+  // A movie made for Windows names its disc's files by drive letter
+  // ("E:\lesson1.swf", "e:/video/intro.flv"), which the address rules read as
+  // a scheme "e:". Such an address leads to the drive's files, below
+  // tobrin://app/disc/E/; ".." stops at the drive's root, as on Windows.
+  const kDrivePath = /^([a-zA-Z]):(.*)$/s;
+  function driveUrlFor(address) {
+    const match = kDrivePath.exec(address);
+    if (!match) return null;
+    const parts = [];
+    for (const part of match[2].split(/[\\/]+/)) {
+      let name;
+      try {
+        name = decodeURIComponent(part);
+      } catch (e) {
+        name = part;
+      }
+      if (name === "" || name === ".") continue;
+      if (name === "..") {
+        parts.pop();
+        continue;
+      }
+      parts.push(encodeURIComponent(name));
+    }
+    return hostRoot + "disc/" + match[1].toUpperCase() + "/" + parts.join("/");
+  }
+
+  function addressOf(input) {
+    if (typeof input === "string") return input;
+    if (input instanceof URL) return input.href;
+    if (input instanceof Request) return input.url;
+    return null;
+  }
+
   window.fetch = function (input, init) {
+    const address = addressOf(input);
+    const driveUrl = address === null ? null : driveUrlFor(address);
+    if (driveUrl !== null) {
+      input = input instanceof Request ? new Request(driveUrl, input) : driveUrl;
+    }
     const file = hostFileFor(input);
     const bytes = file && window.tobrinHostFile(file.path);
     if (bytes) {
@@ -143,7 +182,10 @@
       player = window.RufflePlayer.newest().createPlayer();
       document.getElementById("stage").appendChild(player);
     }
-    player.load({ url: url, allowScriptAccess: true });
+    // A movie's relative addresses lead from its own folder, as in the
+    // Flash runtime's own host, not from the host page's.
+    const base = url.slice(0, url.lastIndexOf("/") + 1);
+    player.load({ url: url, base: base, allowScriptAccess: true });
   }
 
   window.tobrinHost = {

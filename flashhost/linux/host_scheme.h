@@ -6,12 +6,14 @@ namespace flashhost {
 // Everything the web view loads comes through this scheme, from one origin:
 //   tobrin://app/<file>                the host page's own files
 //   tobrin://app/ruffle/<file>         Ruffle's files
-//   tobrin://app/movie/<n>/<file>      below the folder of the n-th movie root
+//   tobrin://app/disc/<LETTER>/<file>  below the root of a CD-ROM drive
+//   tobrin://app/movie/<n>/<name>      the n-th movie played from elsewhere
 inline constexpr char kScheme[] = "tobrin";
 inline constexpr char kHostOrigin[] = "tobrin://app/";
 inline constexpr char kHostPage[] = "tobrin://app/host.html";
 inline constexpr char kRufflePrefix[] = "ruffle/";
 inline constexpr char kMoviePrefix[] = "movie/";
+inline constexpr char kDiscPrefix[] = "disc/";
 
 // The functions the web process extension gives the host page.
 inline constexpr char kCallFunctionName[] = "tobrinCall";

@@ -88,29 +88,57 @@ std::string EscapeUriPath(std::string_view path) {
 
 namespace flashhost {
 
-ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir)
-    : m_hostDir(std::move(hostDir)), m_ruffleDir(std::move(ruffleDir)) {}
+ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs,
+                         std::vector<ServedDisc> drives)
+    : m_hostDir(std::move(hostDir)),
+      m_ruffleDir(std::move(ruffleDir)),
+      m_discs(discs),
+      m_drives(std::move(drives)) {}
+
+std::optional<ServedFile> ServedRoots::Inside(const std::string& root,
+                                              std::string_view relative) const {
+  if (m_discs) return m_discs->ResolveInside(root, relative);
+  auto local = ResolveInside(root, relative);
+  if (!local) return std::nullopt;
+  return ServedFile{*local, nullptr, {}};
+}
 
 std::string ServedRoots::MovieUrl(const std::string& moviePath) {
-  std::size_t slash = moviePath.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : moviePath.substr(0, slash);
-  if (folder.empty()) folder = "/";
-  std::string name = slash == std::string::npos ? moviePath : moviePath.substr(slash + 1);
+  for (const ServedDisc& drive : m_drives) {
+    const std::string& root = drive.folder;
+    std::string prefix = root.empty() || root.back() != '/' ? root + "/" : root;
+    if (moviePath.compare(0, prefix.size(), prefix) == 0) {
+      return std::string(kHostOrigin) + kDiscPrefix + drive.letter + "/" +
+             EscapeUriPath(moviePath.substr(prefix.size()));
+    }
+  }
   std::size_t index = 0;
-  while (index < m_movieRoots.size() && m_movieRoots[index] != folder) ++index;
-  if (index == m_movieRoots.size()) m_movieRoots.push_back(folder);
+  while (index < m_singleFiles.size() && m_singleFiles[index] != moviePath) ++index;
+  if (index == m_singleFiles.size()) m_singleFiles.push_back(moviePath);
+  std::size_t slash = moviePath.rfind('/');
+  std::string name = slash == std::string::npos ? moviePath : moviePath.substr(slash + 1);
   return std::string(kHostOrigin) + kMoviePrefix + std::to_string(index) + "/" +
          EscapeUriPath(name);
 }
 
-std::optional<std::string> ServedRoots::Resolve(std::string_view requestPath) const {
+std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) const {
   auto startsWith = [&](std::string_view prefix) {
     return requestPath.substr(0, prefix.size()) == prefix;
   };
   if (startsWith(kRufflePrefix)) {
-    return ResolveInside(m_ruffleDir, requestPath.substr(std::string_view(kRufflePrefix).size()));
+    return Inside(m_ruffleDir, requestPath.substr(std::string_view(kRufflePrefix).size()));
+  }
+  if (startsWith(kDiscPrefix)) {
+    // disc/<LETTER>/<path on the disc>
+    std::string_view rest = requestPath.substr(std::string_view(kDiscPrefix).size());
+    if (rest.size() < 3 || rest[1] != '/') return std::nullopt;
+    for (const ServedDisc& drive : m_drives) {
+      if (drive.letter == rest[0]) return Inside(drive.folder, rest.substr(2));
+    }
+    return std::nullopt;
   }
   if (startsWith(kMoviePrefix)) {
+    // movie/<n>/<the file's own name>, and nothing beside it.
     std::string_view rest = requestPath.substr(std::string_view(kMoviePrefix).size());
     std::size_t slash = rest.find('/');
     if (slash == std::string_view::npos || slash == 0 || slash > 6) return std::nullopt;
@@ -119,12 +147,16 @@ std::optional<std::string> ServedRoots::Resolve(std::string_view requestPath) co
       if (c < '0' || c > '9') return std::nullopt;
       index = index * 10 + static_cast<std::size_t>(c - '0');
     }
-    if (index >= m_movieRoots.size()) return std::nullopt;
-    return ResolveInside(m_movieRoots[index], rest.substr(slash + 1));
+    if (index >= m_singleFiles.size()) return std::nullopt;
+    const std::string& file = m_singleFiles[index];
+    std::size_t nameAt = file.rfind('/');
+    std::string_view name = std::string_view(file).substr(nameAt + 1);
+    if (nameAt == std::string::npos || rest.substr(slash + 1) != name) return std::nullopt;
+    return Inside(nameAt == 0 ? "/" : file.substr(0, nameAt), name);
   }
   // The host page's own files sit at the top of its folder.
   if (requestPath.find('/') != std::string_view::npos) return std::nullopt;
-  return ResolveInside(m_hostDir, requestPath);
+  return Inside(m_hostDir, requestPath);
 }
 
 }  // namespace flashhost

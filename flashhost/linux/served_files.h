@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "flashhost/linux/disc_files.h"
+
 namespace flashhost {
 
 // The Content-Type a served file is sent with, chosen by its name. A name
@@ -25,24 +27,38 @@ std::string EscapeUriPath(std::string_view path);
 
 namespace flashhost {
 
-// The folders the web view may read from: the host page's, Ruffle's, and the
-// folder of every movie the host has been asked to play.
+// A CD-ROM drive whose whole content movies may read.
+struct ServedDisc {
+  char letter;         // 'A' to 'Z'
+  std::string folder;  // a local folder or a disc image of DiscFiles
+};
+
+// What the web view may read: the host page's own files, Ruffle's, every file
+// on the CD-ROM drives, and each movie the host was asked to play from
+// elsewhere, that one file alone. Nothing else of the user's.
 class ServedRoots {
  public:
-  ServedRoots(std::string hostDir, std::string ruffleDir);
+  // `discs` may be null: then only local folders are served.
+  ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs = nullptr,
+              std::vector<ServedDisc> drives = {});
 
-  // The address the web view loads a movie file from; its folder becomes
-  // a movie root.
+  // The address the web view loads a movie file from: below its drive's
+  // address when it is on a CD-ROM drive, so that the movie's relative
+  // addresses lead to the disc; otherwise an address of the file alone.
   std::string MovieUrl(const std::string& moviePath);
 
   // The file a request path (percent-decoded, without the leading "/")
   // names, or nothing when it is outside every root.
-  std::optional<std::string> Resolve(std::string_view requestPath) const;
+  std::optional<ServedFile> Resolve(std::string_view requestPath) const;
 
  private:
+  std::optional<ServedFile> Inside(const std::string& root, std::string_view relative) const;
+
   std::string m_hostDir;
   std::string m_ruffleDir;
-  std::vector<std::string> m_movieRoots;
+  const DiscFiles* m_discs;
+  std::vector<ServedDisc> m_drives;
+  std::vector<std::string> m_singleFiles;
 };
 
 }  // namespace flashhost

@@ -166,3 +166,60 @@ std::optional<std::string> DriveMap::ToLocalPath(std::u16string_view path) const
   }
   return out;
 }
+
+std::optional<std::u16string> DriveMap::ToWindowsPath(std::string_view localPath) const {
+  if (localPath.empty() || localPath.front() != '/') return std::nullopt;
+  const MappedDrive* best = nullptr;
+  std::size_t bestLength = 0;
+  auto holds = [&](const std::string& folder) {
+    std::string_view root = folder;
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+    if (root == "/") return true;
+    return localPath.substr(0, root.size()) == root &&
+           (localPath.size() == root.size() || localPath[root.size()] == '/');
+  };
+  for (const auto& drive : m_drives) {
+    std::size_t length = drive.folder.size();
+    if (holds(drive.folder) && (!best || length > bestLength)) {
+      best = &drive;
+      bestLength = length;
+    }
+  }
+  if (!best) return std::nullopt;
+  std::string_view root = best->folder;
+  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+  std::string_view rest = root == "/" ? localPath : localPath.substr(root.size());
+  std::u16string path{static_cast<char16_t>(best->letter), u':'};
+  for (std::string_view part : Split(rest, '/')) {
+    if (part.empty() || part == ".") continue;
+    path += u'\\';
+    path += text::Utf8ToUtf16(part);
+  }
+  if (path.size() == 2) path += u'\\';
+  return path;
+}
+
+void DriveMap::PutDiscFirst(std::string folder) {
+  std::vector<MappedDrive> discs = CdRomDrives();
+  m_drives.erase(std::remove_if(m_drives.begin(), m_drives.end(),
+                                [](const MappedDrive& d) { return d.type == DriveType::kCdRom; }),
+                 m_drives.end());
+  discs.insert(discs.begin(), {0, DriveType::kCdRom, std::move(folder)});
+  char from = discs.size() > 1 ? discs[1].letter : kFirstDiscDrive;
+  for (auto& disc : discs) {
+    while (from <= 'Z' && Find(from)) ++from;
+    if (from > 'Z') break;
+    disc.letter = from;
+    m_drives.push_back(std::move(disc));
+  }
+  std::sort(m_drives.begin(), m_drives.end(),
+            [](const MappedDrive& a, const MappedDrive& b) { return a.letter < b.letter; });
+}
+
+std::vector<MappedDrive> DriveMap::CdRomDrives() const {
+  std::vector<MappedDrive> discs;
+  for (const auto& drive : m_drives) {
+    if (drive.type == DriveType::kCdRom) discs.push_back(drive);
+  }
+  return discs;
+}

@@ -49,6 +49,21 @@ class DriveMap {
   // Nothing for a letter that stands for no folder.
   std::optional<std::string> ToLocalPath(std::u16string_view path) const;
 
+  // The Windows path of a local absolute path: the drive whose folder holds
+  // it (the deepest such folder when several do), then the rest with
+  // backslashes, as GetCurrentDirectory writes it: "E:\\" for a drive's
+  // root, "C:\\home\\me" below it. Nothing when no drive holds the path.
+  std::optional<std::u16string> ToWindowsPath(std::string_view localPath) const;
+
+  // Makes `folder` the first CD-ROM drive, so the content scan finds it
+  // before any other: it takes the letter of the first CD-ROM drive (E: when
+  // there is none, or the first free letter after it), and the CD-ROM drives
+  // that were there move, in their order, to the next free letters.
+  void PutDiscFirst(std::string folder);
+
+  // The CD-ROM drives, in letter order.
+  std::vector<MappedDrive> CdRomDrives() const;
+
   const std::vector<MappedDrive>& Drives() const { return m_drives; }
 
  private:

@@ -1,7 +1,5 @@
 #include "player/linux/drive_probe.h"
 
-#include <sys/stat.h>
-
 bool MappedDriveProbe::IsCdRomDrive(std::u16string_view rootPath) {
   if (rootPath.empty()) return false;
   const MappedDrive* drive = m_drives.Find(rootPath[0]);
@@ -10,6 +8,5 @@ bool MappedDriveProbe::IsCdRomDrive(std::u16string_view rootPath) {
 
 bool MappedDriveProbe::EntryExists(std::u16string_view path) {
   auto local = m_drives.ToLocalPath(path);
-  struct stat info {};
-  return local && lstat(local->c_str(), &info) == 0;
+  return local && m_discs.Exists(*local);
 }

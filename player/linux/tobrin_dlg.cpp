@@ -8,11 +8,17 @@
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "player/invalid_argument_error.h"
+#include "player/linux/course_disc.h"
+#include "player/linux/disc_chooser.h"
 #include "player/linux/drive_probe.h"
 #include "player/linux/message_box.h"
 
-CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::string& iconPath)
-    : m_files(std::move(files)), m_drives(std::move(drives)), m_launcher(MakeProcessLauncher()) {
+CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
+                       const std::string& iconPath)
+    : m_files(std::move(files)),
+      m_drives(std::move(drives)),
+      m_discs(discs),
+      m_launcher(MakeProcessLauncher()) {
   m_hIcon = gdk_pixbuf_new_from_file(iconPath.c_str(), nullptr);
 }
 
@@ -48,8 +54,15 @@ int CTobrinDlg::DoModal() {
 }
 
 bool CTobrinDlg::OnInitDialog() {
-  MappedDriveProbe probe(m_drives);
-  return InitPlayer(probe);
+  while (true) {
+    MappedDriveProbe probe(m_drives, m_discs);
+    if (InitPlayer(probe)) return true;
+    if (!m_chosenDisc) return false;
+    // The chosen disc goes ahead of every drive, and the scan runs again.
+    m_drives.PutDiscFirst(std::move(*m_chosenDisc));
+    m_chosenDisc.reset();
+    m_ended = false;
+  }
 }
 
 void CTobrinDlg::OnCancel() {
@@ -161,20 +174,27 @@ Point CTobrinDlg::ClientOrigin() {
 
 void CTobrinDlg::ShowNoContentMessage(std::u16string_view text) {
   ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kNone);
+  while (auto path = ChooseDiscPath(nullptr)) {
+    CourseDisc disc = OpenCourseDisc(*path, m_discs);
+    if (disc.folder) {
+      m_chosenDisc = std::move(disc.folder);
+      return;
+    }
+    ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
+  }
+}
+
+void CTobrinDlg::EnterContentDrive(char16_t letter) {
+  m_currentFolder = DriveRoot(letter);
 }
 
 void CTobrinDlg::CreateFlashControl(const Rect& clientRect) {
+  std::vector<flashhost::ServedDisc> discs;
+  for (const MappedDrive& drive : m_drives.CdRomDrives())
+    discs.push_back({drive.letter, drive.folder});
   m_flash = std::make_unique<flashhost::FlashControl>(
-      m_files,
-      [this](std::u16string_view path) -> std::optional<std::string> {
-        auto local = m_drives.ToLocalPath(path);
-        if (local && !local->empty() && local->front() != '/') {
-          gchar* here = g_get_current_dir();
-          local = std::string(here) + "/" + *local;
-          g_free(here);
-        }
-        return local;
-      },
+      m_files, m_discs, std::move(discs),
+      [this](std::u16string_view path) { return MovieFile(path); },
       [this](const char16_t* request) { OnCall(request); });
   m_hFlashWnd = m_flash->Widget();
   m_flashRect = clientRect;
@@ -220,10 +240,31 @@ void CTobrinDlg::SendSysCommand(std::uint32_t code) {
 }
 
 std::optional<std::u16string> CTobrinDlg::QueryCurrentDirectory() {
+  if (!m_currentFolder.empty()) return m_currentFolder;
   gchar* here = g_get_current_dir();
-  std::u16string directory = text::Utf8ToUtf16(here);
+  std::optional<std::u16string> directory = m_drives.ToWindowsPath(here);
+  if (!directory) directory = text::Utf8ToUtf16(here);
   g_free(here);
   return directory;
+}
+
+std::optional<std::string> CTobrinDlg::MovieFile(std::u16string_view path) const {
+  std::u16string full(path);
+  const bool drivePath = path.size() >= 2 && path[1] == u':';
+  if (!m_currentFolder.empty() && !drivePath) {
+    if (!path.empty() && (path[0] == u'\\' || path[0] == u'/')) {
+      full = m_currentFolder.substr(0, 2) + full;
+    } else {
+      full = m_currentFolder + (m_currentFolder.back() == u'\\' ? u"" : u"\\") + full;
+    }
+  }
+  auto local = m_drives.ToLocalPath(full);
+  if (local && !local->empty() && local->front() != '/') {
+    gchar* here = g_get_current_dir();
+    local = std::string(here) + "/" + *local;
+    g_free(here);
+  }
+  return local;
 }
 
 void CTobrinDlg::PostCommand(std::uint32_t id) {
@@ -277,7 +318,17 @@ std::u16string CTobrinDlg::MappedPath(std::u16string_view path) const {
 }
 
 void CTobrinDlg::OpenFolder(std::u16string_view path) {
-  ::OpenFolder(MappedPath(path), *m_launcher);
+  std::u16string local = MappedPath(path);
+  // A file browser cannot show a folder inside a disc image: it shows the
+  // folder that holds the image.
+  auto [image, inner] = m_discs.ImageOf(text::Utf16ToUtf8(local));
+  if (image) {
+    std::string folder = text::Utf16ToUtf8(local);
+    folder.resize(folder.size() - inner.size());
+    folder.resize(folder.rfind('/') == 0 ? 1 : folder.rfind('/'));
+    local = text::Utf8ToUtf16(folder);
+  }
+  ::OpenFolder(local, *m_launcher);
 }
 
 std::int32_t CTobrinDlg::DownloadFile(std::u16string_view url, std::u16string_view target) {

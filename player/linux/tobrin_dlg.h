@@ -21,8 +21,10 @@ inline constexpr int IDCANCEL = 2;
 
 class CTobrinDlg : public PlayerCore {
  public:
-  // `iconPath`: the program's icon, a picture file GDK can read.
-  CTobrinDlg(flashhost::HostFiles files, DriveMap drives, const std::string& iconPath);
+  // `iconPath`: the program's icon, a picture file GDK can read. `discs`
+  // holds the disc images of the drive map and outlives the window.
+  CTobrinDlg(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
+             const std::string& iconPath);
   ~CTobrinDlg() override;
   CTobrinDlg(const CTobrinDlg&) = delete;
   CTobrinDlg& operator=(const CTobrinDlg&) = delete;
@@ -47,7 +49,10 @@ class CTobrinDlg : public PlayerCore {
   std::int32_t ScreenWidth() override;
   std::int32_t ScreenHeight() override;
   Point ClientOrigin() override;
+  // Then offers to choose the disc: a folder or an image.
   void ShowNoContentMessage(std::u16string_view text) override;
+  // The disc's root becomes the current folder, as autorun makes it.
+  void EnterContentDrive(char16_t letter) override;
   // There is no skip button on Linux: nothing ever showed it anyway.
   void HideSkipButton() override {}
 
@@ -68,6 +73,9 @@ class CTobrinDlg : public PlayerCore {
   GdkRectangle PrimaryMonitor() const;
   // A movie's path with its drive letter mapped to a local folder.
   std::u16string MappedPath(std::u16string_view path) const;
+  // The local file of a movie path; relative paths lead from the current
+  // folder, paths from "\\" from its drive's root.
+  std::optional<std::string> MovieFile(std::u16string_view path) const;
 
   static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
   static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
@@ -77,6 +85,12 @@ class CTobrinDlg : public PlayerCore {
 
   flashhost::HostFiles m_files;
   DriveMap m_drives;
+  flashhost::DiscFiles& m_discs;
+  // The current folder as a Windows path ("E:\\" once the disc plays); empty
+  // until then, when the process's own stands in.
+  std::u16string m_currentFolder;
+  // The disc the user chose after none was found, to be scanned for next.
+  std::optional<std::string> m_chosenDisc;
   std::unique_ptr<ProcessLauncher> m_launcher;
   GdkPixbuf* m_hIcon = nullptr;
   GtkWidget* m_window = nullptr;

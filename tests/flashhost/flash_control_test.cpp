@@ -55,7 +55,7 @@ class FlashControlTest : public ::testing::Test {
                    const std::function<void(WebKitWebView*)>& then = {}) {
     loop = g_main_loop_new(nullptr, FALSE);
     flashhost::FlashControl control(
-        flashhost::HostFilesUnder(TOBRIN_STAGE_DIR),
+        flashhost::HostFilesUnder(TOBRIN_STAGE_DIR), discs, {{'E', disc.string()}},
         [this](std::u16string_view path) -> std::optional<std::string> {
           return (disc / text::Utf16ToUtf8(path)).string();
         },
@@ -87,6 +87,7 @@ class FlashControlTest : public ::testing::Test {
   }
 
   fs::path disc;
+  flashhost::DiscFiles discs;
   ProbeHost host;
   GMainLoop* loop = nullptr;
   std::vector<std::u16string> requests;
@@ -183,33 +184,36 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
   std::map<std::string, std::string> answers;
   std::map<std::string, std::string> reads;
   Play("index.swf", u"probeReport", [&](WebKitWebView* view) {
-    for (const char* path : {"ruffle/ruffle.js", "host.js", "wqy-microhei.ttc", "movie/0/index.swf",
+    for (const char* path : {"ruffle/ruffle.js", "host.js", "wqy-microhei.ttc", "disc/E/index.swf",
                              "ruffle/../host.html", "../host/host.js", "/etc/passwd", ""}) {
       reads[path] = ReadHostFile(view, path);
     }
-    for (const char* url : {"tobrin://app/movie/0/calls.txt", "tobrin://app/ruffle/ruffle.js",
-                            "tobrin://app/movie/0/..%2F..%2F..%2Fetc%2Fpasswd",
-                            "tobrin://app/movie/0/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
-                            "tobrin://app/movie/0/sub/link.txt", "tobrin://app/movie/1/index.swf",
+    for (const char* url : {"tobrin://app/disc/E/calls.txt", "tobrin://app/ruffle/ruffle.js",
+                            "tobrin://app/disc/E/..%2F..%2F..%2Fetc%2Fpasswd",
+                            "tobrin://app/disc/E/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd",
+                            "tobrin://app/disc/E/sub/link.txt", "tobrin://app/disc/F/index.swf",
+                            "tobrin://app/movie/0/index.swf", "tobrin://app/disc/C/etc/passwd",
                             "tobrin://app/ruffle/..%2Fhost.html", "tobrin://app/host.js"}) {
       answers[url] = Fetch(view, url);
     }
   });
   fs::remove(disc.string() + "-secret.txt");
   std::map<std::string, std::string> expected = {
-      {"tobrin://app/movie/0/calls.txt", "served"},
+      {"tobrin://app/disc/E/calls.txt", "served"},
       {"tobrin://app/ruffle/ruffle.js", "served"},
       {"tobrin://app/host.js", "served"},
-      {"tobrin://app/movie/0/..%2F..%2F..%2Fetc%2Fpasswd", "refused"},
-      {"tobrin://app/movie/0/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", "refused"},
-      {"tobrin://app/movie/0/sub/link.txt", "refused"},
-      {"tobrin://app/movie/1/index.swf", "refused"},
+      {"tobrin://app/disc/E/..%2F..%2F..%2Fetc%2Fpasswd", "refused"},
+      {"tobrin://app/disc/E/sub/%2E%2E%2F%2E%2E%2Fetc%2Fpasswd", "refused"},
+      {"tobrin://app/disc/E/sub/link.txt", "refused"},
+      {"tobrin://app/disc/F/index.swf", "refused"},
+      {"tobrin://app/movie/0/index.swf", "refused"},
+      {"tobrin://app/disc/C/etc/passwd", "refused"},
       {"tobrin://app/ruffle/..%2Fhost.html", "refused"},
   };
   EXPECT_EQ(answers, expected);
   std::map<std::string, std::string> expectedReads = {
       {"ruffle/ruffle.js", "served"},     {"host.js", "served"},
-      {"wqy-microhei.ttc", "served"},     {"movie/0/index.swf", "refused"},
+      {"wqy-microhei.ttc", "served"},     {"disc/E/index.swf", "refused"},
       {"ruffle/../host.html", "refused"}, {"../host/host.js", "refused"},
       {"/etc/passwd", "refused"},         {"", "refused"},
   };

@@ -38,13 +38,18 @@ class ServedRootsTest : public ::testing::Test {
   fs::path base;
 };
 
-TEST_F(ServedRootsTest, ServesOnlyFilesInsideTheRoots) {
-  ServedRoots roots((base / "host").string(), (base / "ruffle").string());
-  EXPECT_EQ(roots.MovieUrl((base / "disc/index.swf").string()), "tobrin://app/movie/0/index.swf");
-  // The same folder is the same root; names are percent-encoded.
+TEST_F(ServedRootsTest, ServesTheDiscsAndSingleMoviesOnly) {
+  Touch(base / "home/start");
+  Touch(base / "home/.ssh/id_rsa");
+  ServedRoots roots((base / "host").string(), (base / "ruffle").string(), nullptr,
+                    {{'E', (base / "disc").string()}});
+  // A movie on the disc is served below its drive; names are percent-encoded.
+  EXPECT_EQ(roots.MovieUrl((base / "disc/index.swf").string()), "tobrin://app/disc/E/index.swf");
   EXPECT_EQ(roots.MovieUrl((base / "disc/sub/book one.swf").string()),
-            "tobrin://app/movie/1/book%20one.swf");
-  EXPECT_EQ(roots.MovieUrl((base / "disc/index.swf").string()), "tobrin://app/movie/0/index.swf");
+            "tobrin://app/disc/E/sub/book%20one.swf");
+  // A movie from elsewhere is served as that one file.
+  EXPECT_EQ(roots.MovieUrl((base / "home/start").string()), "tobrin://app/movie/0/start");
+  EXPECT_EQ(roots.MovieUrl((base / "home/start").string()), "tobrin://app/movie/0/start");
 
   struct Case {
     const char* request;
@@ -53,23 +58,28 @@ TEST_F(ServedRootsTest, ServesOnlyFilesInsideTheRoots) {
       {"host.html", "host/host.html"},
       {"ruffle/ruffle.js", "ruffle/ruffle.js"},
       {"ruffle/core.wasm", "ruffle/core.wasm"},
-      {"movie/0/index.swf", "disc/index.swf"},
-      {"movie/0/sub/book one.swf", "disc/sub/book one.swf"},
-      {"movie/1/book one.swf", "disc/sub/book one.swf"},
+      {"disc/E/index.swf", "disc/index.swf"},
+      {"disc/E/sub/book one.swf", "disc/sub/book one.swf"},
+      {"movie/0/start", "home/start"},
+      // The single movie's folder is not served.
+      {"movie/0/.ssh/id_rsa", nullptr},
+      {"movie/0/../home/.ssh/id_rsa", nullptr},
+      {"movie/0/", nullptr},
+      {"movie/1/start", nullptr},
       // Leaving a root, by any road.
-      {"movie/0/../secret.txt", nullptr},
-      {"movie/1/../index.swf", nullptr},
-      {"movie/0/sub/../../secret.txt", nullptr},
+      {"disc/E/../secret.txt", nullptr},
+      {"disc/E/sub/../../secret.txt", nullptr},
       {"ruffle/../secret.txt", nullptr},
       {"../secret.txt", nullptr},
-      {"movie/0/link.swf", nullptr},
-      {"movie/0//etc/passwd", nullptr},
-      {"movie/0/", nullptr},
-      {"movie/0/folder.swf", nullptr},
-      {"movie/2/index.swf", nullptr},
-      {"movie/x/index.swf", nullptr},
-      {"movie//index.swf", nullptr},
-      {"movie/00000000000000000000001/index.swf", nullptr},
+      {"disc/E/link.swf", nullptr},
+      {"disc/E//etc/passwd", nullptr},
+      {"disc/E/", nullptr},
+      {"disc/E/folder.swf", nullptr},
+      // Only the CD-ROM drives given.
+      {"disc/F/index.swf", nullptr},
+      {"disc/e/index.swf", nullptr},
+      {"disc/E", nullptr},
+      {"disc//index.swf", nullptr},
       // Only the host page's own files, not what lies below its folder.
       {"ruffle", nullptr},
       {"missing.html", nullptr},
@@ -78,9 +88,9 @@ TEST_F(ServedRootsTest, ServesOnlyFilesInsideTheRoots) {
     auto file = roots.Resolve(c.request);
     if (c.served) {
       ASSERT_TRUE(file.has_value()) << c.request;
-      EXPECT_EQ(*file, fs::canonical(base / c.served).string()) << c.request;
+      EXPECT_EQ(file->path, fs::canonical(base / c.served).string()) << c.request;
     } else {
-      EXPECT_FALSE(file.has_value()) << c.request << " gave " << file.value_or("");
+      EXPECT_FALSE(file.has_value()) << c.request << " gave " << file->path;
     }
   }
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/linux/loopback_server.h"
+#include "tests/support/disc_image_maker.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -104,10 +105,15 @@ class ProgramTest : public ::testing::Test {
     fs::create_directories(base / "run");
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", base / "disc/index.swf");
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", base / "disc/book.swf");
-    // The playlist's "start", relative to the current directory.
-    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", base / "run/start");
-    std::ofstream(base / "run/calls.txt") << "url:" << server.Origin() << "/start\n";
-    std::ofstream(base / "run/Flash11.ocx") << "any image";
+    // The playlist's "start", relative to the current folder: the disc's root.
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", base / "disc/start");
+    std::ofstream(base / "disc/start.calls.txt") << "url:" << server.Origin() << "/start\n";
+    // Movies that movies load by name; one with a Chinese name.
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Avm1Probe.swf", base / "disc/lesson1.swf");
+    fs::create_directories(base / "disc/课程");
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Avm1Probe.swf", base / "disc/课程/第一课.swf");
+    // What a movie must never read: a file of the folder the program starts in.
+    std::ofstream(base / "run/secret.txt") << "secret";
     fs::create_directories(base / "bin");
     WriteRecorder(base / "bin/xdg-open", base / "opened");
     // The desktop's web browser is a stand-in too, chosen the way the
@@ -142,11 +148,17 @@ class ProgramTest : public ::testing::Test {
     std::ofstream(base / "disc/calls.txt") << "url:" << server.Origin() << "/index\n" << calls;
   }
 
-  void Start(const std::string& drives) {
+  // Starts the program in run/ with a drive map (none: the machine's own)
+  // and its command line's arguments.
+  void Start(const std::string& drives, std::vector<std::string> arguments = {}) {
     pid = fork();
     if (pid == 0) {
       if (chdir((base / "run").c_str()) != 0) _exit(127);
-      setenv("TOBRIN_DRIVES", drives.c_str(), 1);
+      if (drives.empty()) {
+        unsetenv("TOBRIN_DRIVES");
+      } else {
+        setenv("TOBRIN_DRIVES", drives.c_str(), 1);
+      }
       // The file browser is a stand-in that notes what it was asked to show.
       std::string path = (base / "bin").string() + ":" + getenv("PATH");
       setenv("PATH", path.c_str(), 1);
@@ -160,7 +172,10 @@ class ProgramTest : public ::testing::Test {
       // The install test points this at an installed copy.
       const char* program = getenv("TOBRIN_TEST_PROGRAM");
       if (!program) program = TOBRIN_PROGRAM;
-      execl(program, program, static_cast<char*>(nullptr));
+      std::vector<char*> argv{const_cast<char*>(program)};
+      for (auto& argument : arguments) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(program, argv.data());
       _exit(127);
     }
   }
@@ -176,11 +191,20 @@ class ProgramTest : public ::testing::Test {
   bool Exited(std::chrono::seconds timeout = kStepTimeout) {
     return Eventually(
         [&] {
-          if (waitpid(pid, nullptr, WNOHANG) != pid) return false;
+          int status = 0;
+          if (waitpid(pid, &status, WNOHANG) != pid) return false;
+          exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
           pid = -1;
           return true;
         },
         timeout);
+  }
+
+  // The disc folder as an ISO 9660 image with Joliet and Rock Ridge names.
+  fs::path DiscImage() {
+    fs::path image = base / "course.iso";
+    EXPECT_TRUE(MakeDiscImage(base / "disc", image));
+    return image;
   }
 
   std::string Geometry(const std::string& window) {
@@ -205,6 +229,7 @@ class ProgramTest : public ::testing::Test {
   fs::path base;
   fs::path errorLog;  // the program's stderr goes here when set
   pid_t pid = -1;
+  int exitStatus = -1;
 };
 
 TEST_F(ProgramTest, PlaysTheDiscAndAnswersItsCalls) {
@@ -218,7 +243,8 @@ TEST_F(ProgramTest, PlaysTheDiscAndAnswersItsCalls) {
   StartWithDisc();
   auto [movie, results] = NextReport(kStartTimeout);
   ASSERT_EQ(movie, "/index");
-  EXPECT_EQ(results, "[\"" + (base / "run").string() + "\",null,\"3\",\"1\",null,null]");
+  // The disc's root is the current folder, as autorun makes it on Windows.
+  EXPECT_EQ(results, "[\"E:\\\\\",null,\"3\",\"1\",null,null]");
 
   // Initialised: maximised, without a caption, above other windows, with
   // the program's icon.
@@ -339,7 +365,7 @@ TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {
   StartWithDisc();
   ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
   server.Answer("");
-  // "start" from the current directory replaces the disc's movie.
+  // "start" from the current folder, the disc's root, replaces the disc's movie.
   auto [movie, results] = NextReport();
   ASSERT_EQ(movie, "/start");
   EXPECT_EQ(results, "[]");
@@ -360,23 +386,103 @@ TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {
   EXPECT_TRUE(Eventually([&] { return FindWindow("tobrin").empty(); }));
 }
 
-TEST_F(ProgramTest, WithoutContentTheUserIsToldAndTheProgramEnds) {
-  WriteIndexCalls("cTrace:x\n");
+TEST_F(ProgramTest, WithoutContentTheUserIsToldAndMayChooseTheDisc) {
+  WriteIndexCalls("getRunPath\n");
+  const fs::path image = DiscImage();
   // The folder holds the content, but it is not a CD-ROM drive.
-  Start("C=fixed:/;E=fixed:" + (base / "disc").string());
-  std::string dialog;
-  ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
-  EXPECT_TRUE(FindWindow("Lirasol").empty());
-  EXPECT_TRUE(FindWindow(kSplashTitle).empty());
-  EXPECT_FALSE(Exited(1s));
-  Shell("xdotool windowactivate --sync " + dialog + " key Return");
-  EXPECT_TRUE(Exited());
+  for (bool choose : {false, true}) {
+    Start("C=fixed:/;F=fixed:" + (base / "disc").string());
+    std::string dialog;
+    ASSERT_TRUE(
+        Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
+    EXPECT_TRUE(FindWindow("Lirasol").empty());
+    EXPECT_TRUE(FindWindow(kSplashTitle).empty());
+    EXPECT_FALSE(Exited(1s));
+    Shell("xdotool windowactivate --sync " + dialog + " key Return");
+    // Then the file chooser offers to pick the disc: an image or a folder.
+    std::string chooser;
+    ASSERT_TRUE(
+        Eventually([&] { return !(chooser = FindWindow("Choose the course disc")).empty(); }));
+    if (!choose) {
+      Shell("xdotool windowactivate --sync " + chooser + " key Escape");
+      EXPECT_TRUE(Exited());
+      continue;
+    }
+    Shell("xdotool windowactivate --sync " + chooser + " key ctrl+l sleep 0.5 type --delay 20 '" +
+          image.string() + "'");
+    Shell("xdotool sleep 0.5 key Return");
+    auto [movie, results] = NextReport(kStartTimeout);
+    EXPECT_EQ(movie, "/index");
+    EXPECT_EQ(results, "[\"E:\\\\\"]");
+    server.Answer("");
+    Shell("wmctrl -c Lirasol");
+    EXPECT_TRUE(Exited());
+  }
 }
 
-TEST_F(ProgramTest, WithoutTheRuntimeImageTheUserIsToldAndTheProgramEnds) {
-  WriteIndexCalls("cTrace:x\n");
-  fs::remove(base / "run/Flash11.ocx");
+TEST_F(ProgramTest, PlaysADiscImageOrFolderGivenOnTheCommandLine) {
+  WriteIndexCalls("getRunPath\nload:E:\\lesson1.swf\nload:课程/第一课.swf\nload:e:/missing.swf\n");
+  const fs::path image = DiscImage();
+  for (const fs::path& disc : {image, base / "disc"}) {
+    // No drive map: the machine's own, without a disc; the path is drive E:.
+    Start("", {disc.string()});
+    auto [movie, results] = NextReport(kStartTimeout);
+    ASSERT_EQ(movie, "/index") << disc;
+    EXPECT_EQ(results, "[\"E:\\\\\",\"loaded\",\"loaded\",\"failed\"]") << disc;
+    // ".." stops at the disc's root; the folder the program started in is
+    // not served; "start" comes from the disc.
+    server.Answer("load:E:\\..\\lesson1.swf\nload:" + (base / "run/secret.txt").string() +
+                  "\nskipSWF\n");
+    std::tie(movie, results) = NextReport();
+    EXPECT_EQ(results, "[\"loaded\",\"failed\",null]") << disc;
+    server.Answer("");
+    std::tie(movie, results) = NextReport();
+    EXPECT_EQ(movie, "/start") << disc;
+    server.Answer("");
+    // The close box: a movie's "flashClose" would report once more after it.
+    Shell("wmctrl -c Lirasol");
+    ASSERT_TRUE(Exited());
+    EXPECT_EQ(exitStatus, 0);
+  }
+}
+
+TEST_F(ProgramTest, APathThatIsNoDiscIsToldAndEndsWithStatus2) {
+  std::ofstream(base / "plain.txt") << "not a disc";
+  std::ofstream(base / "broken.iso") << std::string(64 * 1024, 'x');
+  fs::create_directories(base / "empty");
+  for (const fs::path& path :
+       {base / "missing.iso", base / "plain.txt", base / "broken.iso", base / "empty"}) {
+    errorLog = base / "stderr.log";
+    Start("", {path.string()});
+    std::string dialog;
+    ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout))
+        << path;
+    EXPECT_TRUE(FindWindow("Lirasol").empty());
+    Shell("xdotool windowactivate --sync " + dialog + " key Return");
+    ASSERT_TRUE(Exited()) << path;
+    EXPECT_EQ(exitStatus, 2) << path;
+    std::ifstream log(errorLog);
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line.rfind("tobrin: " + path.string(), 0), 0u) << line;
+  }
+}
+
+TEST_F(ProgramTest, WithoutRufflesFilesTheUserIsToldAndTheProgramEnds) {
+  // A copy of the program whose Ruffle lost its script.
+  fs::path stage = base / "stage";
+  const char* program = getenv("TOBRIN_TEST_PROGRAM");
+  fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
+  fs::copy(prefix, stage, fs::copy_options::recursive);
+  fs::remove(stage / "share/tobrin/host/ruffle/ruffle.js");
+  setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
+  errorLog = base / "stderr.log";
   StartWithDisc();
+  if (program) {
+    setenv("TOBRIN_TEST_PROGRAM", program, 1);
+  } else {
+    unsetenv("TOBRIN_TEST_PROGRAM");
+  }
   std::string dialog;
   ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
   EXPECT_TRUE(FindWindow("Lirasol").empty());
@@ -389,6 +495,10 @@ TEST_F(ProgramTest, WithoutTheRuntimeImageTheUserIsToldAndTheProgramEnds) {
   EXPECT_NE(geometry.find("Geometry: 500x120"), std::string::npos) << geometry;
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
   EXPECT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 1);
+  std::ifstream log(errorLog);
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("ruffle/ruffle.js is missing"), std::string::npos) << text;
 }
 
 // Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
@@ -417,7 +527,7 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   constexpr long kProgramGrowthBoundMiB = 12;
   constexpr long kWebGrowthBoundMiB = 24;
   constexpr char kJavaScriptHeapCap[] = "16777216";  // bytes
-  for (const char* name : {"disc/index.swf", "disc/book.swf", "run/start"}) {
+  for (const char* name : {"disc/index.swf", "disc/book.swf", "disc/start"}) {
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallLoad.swf", base / name,
                   fs::copy_options::overwrite_existing);
   }
@@ -445,7 +555,7 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
     EXPECT_EQ(sample.movie, checkpoint ? 1 : 1 + report - kCheckpoints) << json;
     EXPECT_EQ(JsonNumber(json, "calls"), sample.round * kCallsPerRound) << json;
     EXPECT_EQ(JsonNumber(json, "wrong"), 0) << json;
-    EXPECT_EQ(JsonString(json, "runPath"), (base / "run").string()) << json;
+    EXPECT_EQ(JsonString(json, "runPath"), "E:\\\\") << json;
     server.Answer(report == kCheckpoints + kLoads ? "flashClose" : "");
   }
   EXPECT_TRUE(Exited());

@@ -20,13 +20,20 @@ class CallProbe {
   static var results:Array<Dynamic> = [];
   static var target = "";
   static var reporters:Array<URLLoader> = [];
+  static var loaders:Array<flash.display.Loader> = [];
 
   static function main() {
     var here = flash.Lib.current.loaderInfo.url;
     var folder = here.substr(0, here.lastIndexOf("/") + 1);
+    var name = here.substr(here.lastIndexOf("/") + 1);
+    // "<movie>.calls.txt" when there is one, so that movies side by side
+    // can follow scripts of their own; else "calls.txt".
     var loader = new URLLoader();
     loader.addEventListener(Event.COMPLETE, function(_) run(Std.string(loader.data)));
-    loader.load(new URLRequest(folder + "calls.txt"));
+    loader.addEventListener(flash.events.IOErrorEvent.IO_ERROR, function(_) {
+      loader.load(new URLRequest(folder + "calls.txt"));
+    });
+    loader.load(new URLRequest(folder + name + ".calls.txt"));
   }
 
   static function run(script:String) {
@@ -37,8 +44,24 @@ class CallProbe {
 
   static function runCalls(lines:Array<String>) {
     var reported = false;
-    for (line in lines) {
+    while (lines.length > 0) {
+      var line = lines.shift();
       reported = line == "!report";
+      if (StringTools.startsWith(line, "load:")) {
+        // Loads a movie by the address as written: "loaded" or "failed",
+        // then the calls after it.
+        var movie = new flash.display.Loader();
+        loaders.push(movie);  // kept alive, or its events may never come
+        var done = function(result:String) {
+          results.push(result);
+          runCalls(lines);
+        };
+        movie.contentLoaderInfo.addEventListener(Event.COMPLETE, function(_) done("loaded"));
+        movie.contentLoaderInfo.addEventListener(flash.events.IOErrorEvent.IO_ERROR,
+          function(_) done("failed"));
+        movie.load(new URLRequest(line.substr(5)));
+        return;
+      }
       if (reported) {
         report();
       } else if (line == "stageSize") {

@@ -1,0 +1,47 @@
+#include "app/command_line.h"
+
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
+  CommandLine line;
+  bool optionsEnded = false;
+  auto fail = [&](std::string error) {
+    line.action = CommandLine::Action::kUsageError;
+    line.error = std::move(error);
+    return line;
+  };
+  for (const std::string& argument : arguments) {
+    if (!optionsEnded && argument == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && (argument == "--help" || argument == "-h")) {
+      line.action = CommandLine::Action::kHelp;
+      return line;
+    } else if (!optionsEnded && argument == "--version") {
+      line.action = CommandLine::Action::kVersion;
+      return line;
+    } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
+      return fail("unknown option " + argument);
+    } else if (line.path) {
+      return fail("only one disc can be played at a time");
+    } else if (argument.empty()) {
+      return fail("the disc's path is empty");
+    } else {
+      line.path = argument;
+    }
+  }
+  return line;
+}
+
+std::string UsageText(std::string_view program) {
+  std::string name(program);
+  return "Usage: " + name + " [PATH]\n" +
+         "Plays a courseware disc.\n"
+         "\n"
+         "PATH is a disc image (.iso) or a folder holding the disc's files (a copied\n"
+         "disc or a mount point); it becomes drive E:. Without PATH the program looks\n"
+         "for the disc on the mounted CD-ROM and DVD drives.\n"
+         "\n"
+         "  -h, --help     show this help and exit\n"
+         "      --version  show the program's version and exit\n"
+         "\n"
+         "The environment variable TOBRIN_DRIVES maps drive letters to folders:\n"
+         "  TOBRIN_DRIVES=\"E=cdrom:/srv/disc;D=fixed:/home/me/Downloads\"\n";
+}

@@ -1,0 +1,22 @@
+// The Linux program's command line: tobrin [--help | --version] [PATH].
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CommandLine {
+  enum class Action { kPlay, kHelp, kVersion, kUsageError };
+  Action action = Action::kPlay;
+  // The disc to play: an image or a folder. Nothing: scan the drives.
+  std::optional<std::string> path;
+  // For kUsageError: what was wrong, in plain words.
+  std::string error;
+};
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// What --help prints.
+std::string UsageText(std::string_view program);

@@ -1,0 +1,56 @@
+// A disc image read in place, without mounting and without root: ISO 9660
+// with its Joliet and Rock Ridge names, through libcdio's ISO 9660 library.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace flashhost {
+
+class DiscImage {
+ public:
+  struct Entry {
+    std::string name;      // as a program on Windows sees it
+    std::string diskName;  // as written in the image, which libcdio looks up by
+    bool folder = false;
+    std::uint32_t firstBlock = 0;
+    std::uint32_t size = 0;  // bytes
+  };
+
+  // The image in the file at `path`; nothing when it is no ISO 9660 image
+  // that can be read.
+  static std::unique_ptr<DiscImage> Open(const std::string& path);
+  ~DiscImage();
+  DiscImage(const DiscImage&) = delete;
+  DiscImage& operator=(const DiscImage&) = delete;
+
+  // The entry at a "/"-separated path inside the image ("" is the root).
+  // Each name is matched exactly, else ignoring the case of ASCII letters,
+  // as a Windows program finds it on the disc. Nothing for "." or ".." parts.
+  std::optional<Entry> Find(std::string_view innerPath);
+
+  // The whole content of a file entry; nothing when the image ends before
+  // it does or cannot be read.
+  std::optional<std::string> Read(const Entry& file);
+
+  // The entries of a folder, without "." and "..".
+  const std::vector<Entry>* List(const std::string& folderPath);
+
+ private:
+  struct Handle;
+  explicit DiscImage(std::unique_ptr<Handle> handle, std::uint64_t imageSize);
+  // The Joliet names of a folder's entries, in the order of its records.
+  std::vector<std::string> JolietNames(std::uint32_t firstBlock, std::uint32_t size);
+
+  std::unique_ptr<Handle> m_handle;
+  std::uint64_t m_imageSize;
+  // Folders already read, by their path inside the image.
+  std::map<std::string, std::vector<Entry>> m_folders;
+};
+
+}  // namespace flashhost

@@ -1,0 +1,48 @@
+#include "player/linux/course_disc.h"
+
+#include <sys/stat.h>
+
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+#include "bridge/text.h"
+#include "player/drive_scan.h"
+
+namespace {
+
+bool HoldsCourse(const std::string& folder, const flashhost::DiscFiles& discs) {
+  for (std::u16string_view name : {kIndexFile, kBookFile}) {
+    if (!discs.Exists(folder + "/" + text::Utf16ToUtf8(name))) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs) {
+  const std::string course = "it holds no " + text::Utf16ToUtf8(kIndexFile) + " and " +
+                             text::Utf16ToUtf8(kBookFile) + " in its top folder";
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0)
+    return {std::nullopt, path + ": there is no such file or folder"};
+  if (S_ISDIR(info.st_mode)) {
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    if (!real) return {std::nullopt, path + ": the folder cannot be read"};
+    if (!HoldsCourse(real.get(), discs)) {
+      return {std::nullopt, path + " is not a course disc: " + course};
+    }
+    return {std::string(real.get()), ""};
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return {std::nullopt, path + " is neither a disc image nor a folder"};
+  }
+  auto image = discs.AddImage(path);
+  if (!image) {
+    return {std::nullopt, path + " is not a disc image that can be read (an ISO 9660 .iso file)"};
+  }
+  if (!HoldsCourse(*image, discs)) {
+    return {std::nullopt, path + " is not a course disc: " + course};
+  }
+  return {*image, ""};
+}
