@@ -94,9 +94,9 @@ TEST_F(DownloadServerTest, FollowsRedirectionsToTheFinalBody) {
   EXPECT_TRUE(Target() == PatternBytes(1000));
 }
 
-TEST_F(DownloadServerTest, SendsACanonicalHttp10GetFromTheApplication) {
+TEST_F(DownloadServerTest, SendsACanonicalHttp11GetFromTheApplication) {
   ASSERT_EQ(Download("/echo/x/../my books/./a.rar?q=%41"), kDownloadOk);
-  EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.0");
+  EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.1");
 }
 
 // Whatever a movie writes after '?', the request line stays one line.
@@ -114,7 +114,7 @@ TEST_F(DownloadServerTest, SendsNoBlankOrControlCharacterRaw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
     ASSERT_EQ(Download(server_->Url("/echo/a") + c.query, target_), kDownloadOk);
-    EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.0");
+    EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.1");
   }
 }
 
@@ -142,18 +142,20 @@ struct FaultCase {
 
 TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
   const FaultCase cases[] = {
-      {"/stall/200000", true, 0},       // pauses mid-body, then closes early
-      {"/short/200000", true, 0},       // closes before its Content-Length
-      {"/loop", true, 0},               // redirects to itself for ever
-      {"/long/100000", false, 100000},  // the bytes past Content-Length are not the body
-      {"/redirect/29", false, 1000},    // 30 redirections, then 200
+      {"/stall/200000", true, 0},          // pauses mid-body, then closes early
+      {"/short/200000", true, 0},          // closes before its Content-Length
+      {"/chunked-cut/200000", true, 0},    // closes before the last chunk
+      {"/chunked/200000", false, 200000},  // the last chunk ends the body
+      {"/loop", true, 0},                  // redirects to itself for ever
+      {"/long/100000", false, 100000},     // the bytes past Content-Length are not the body
+      {"/redirect/29", false, 1000},       // 30 redirections, then 200
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.path);
 #ifdef _WIN32
-    // Wine's WinINet follows a redirect loop without end, so the loop is
-    // tested natively only.
-    if (std::string_view(c.path) == "/loop") continue;
+    // Wine's WinINet ends a chunked body that was cut short as if it were
+    // whole, and gives no way to tell; that case is tested natively only.
+    if (std::string_view(c.path) == "/chunked-cut/200000") continue;
 #endif
     KeepOldTarget();
     if (c.transportError) {
@@ -165,6 +167,17 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
     }
     EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
   }
+}
+
+// Without a limit the download would wait for the silent server for ever.
+TEST_F(DownloadServerTest, SilentServerIsLeftAtTheStallLimit) {
+  TransportLimits limits;
+  limits.stall = std::chrono::seconds(1);
+  transport_ = MakeTestTransport({}, limits);
+  KeepOldTarget();
+  EXPECT_THROW(Download("/hang/200000"), TransportError);
+  EXPECT_TRUE(Target() == "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
@@ -211,6 +224,36 @@ TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {
   auto untrusting = MakeTestTransport();
   EXPECT_THROW(DownloadFile(server.Url("/bytes/3"), folder.Child("b.rar"), *untrusting),
                TransportError);
+}
+
+// A download asked for over TLS goes on only over TLS, wherever it is sent.
+TEST(DownloadTlsTest, HttpsIsNeverRedirectedToPlainHttp) {
+  if (std::string why = TlsUntestableReason(); !why.empty()) GTEST_SKIP() << why;
+  SetEnvironment("no_proxy", "127.0.0.1");
+  TestServer secure(/*tls=*/true);
+  TestServer plain;
+  ScratchFolder folder;
+  auto transport = MakeTestTransport(secure.CertificateFile());
+  const struct {
+    std::u16string to;
+    bool refused;
+  } cases[] = {
+      {plain.Url("/bytes/3000"), true},
+      {secure.Url("/bytes/3000"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.to));
+    WriteFileBytes(folder.path() / "qavo.rar", "old");
+    const std::u16string url = secure.Url("/goto?") + c.to;
+    if (c.refused) {
+      EXPECT_THROW(DownloadFile(url, folder.Child("qavo.rar"), *transport), TransportError);
+      EXPECT_EQ(ReadFileBytes(folder.path() / "qavo.rar"), "old");
+    } else {
+      EXPECT_EQ(DownloadFile(url, folder.Child("qavo.rar"), *transport), kDownloadOk);
+      EXPECT_TRUE(ReadFileBytes(folder.path() / "qavo.rar") == PatternBytes(3000));
+    }
+    EXPECT_EQ(folder.Entries(), Names{"qavo.rar"});
+  }
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 
 // The platform's HTTP client with the user agent "tobrin", also trusting
 // `certificate` when one is given.
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate = {});
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate = {},
+                                                 TransportLimits limits = {});
 // Why TLS cannot be tested on this platform; empty when it can.
 std::string TlsUntestableReason();
 // A target in a folder where no file can be created, whoever runs the test.

@@ -11,8 +11,9 @@
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate) {
-  return std::make_unique<CurlTransport>(u"tobrin", certificate.string());
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate,
+                                                 TransportLimits limits) {
+  return std::make_unique<CurlTransport>(u"tobrin", certificate.string(), limits);
 }
 
 std::string TlsUntestableReason() {

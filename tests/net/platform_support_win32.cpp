@@ -5,8 +5,9 @@
 #include "tests/support/test_server.h"
 
 // WinINet trusts only the system's certificate authorities.
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path&) {
-  return std::make_unique<WinInetTransport>(u"tobrin");
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path&,
+                                                 TransportLimits limits) {
+  return std::make_unique<WinInetTransport>(u"tobrin", limits);
 }
 
 std::string TlsUntestableReason() {

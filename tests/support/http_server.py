@@ -18,6 +18,12 @@ Paths:
   /long/N         Content-Length N, then 2*N bytes
   /short/N        Content-Length N, then N/2 bytes and an orderly close
   /loop           302 to itself, forever
+  /goto?URL       302 to URL
+  /chunked/N      N bytes in chunks of at most 1000, then the last chunk; to an
+                  HTTP/1.0 request, as a server must, N bytes without a length
+  /chunked-cut/N  the same, but an orderly close after N/2 bytes, before the last
+                  chunk (or, to HTTP/1.0, before the end no length announces)
+  /hang/N         Content-Length N, N/2 bytes, then silence until the client leaves
   /echo...        200, the request line's target, user agent and version
 """
 import http.server
@@ -33,6 +39,9 @@ import time
 LIFETIME_SECONDS = 3600
 # Long enough for the client to be waiting mid-body, short enough for a test.
 STALL_SECONDS = 1.0
+# The most a silent server waits for its client to give up.
+HANG_SECONDS = 300
+CHUNK_BYTES = 1000
 
 
 BLOCK = bytes((i * 31 + 7) % 251 for i in range(251 * 256))
@@ -65,7 +74,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for piece in pattern(sent):
             self.wfile.write(piece)
 
+    def send_chunked(self, n, whole):
+        body = b"".join(pattern(n if whole else n // 2))
+        self.close_connection = True
+        if self.request_version != "HTTP/1.1":
+            self.send_response(200)
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        self.protocol_version = "HTTP/1.1"
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        for start in range(0, len(body), CHUNK_BYTES):
+            piece = body[start:start + CHUNK_BYTES]
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+        if whole:
+            self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
+
     def do_GET(self):
+        if self.path.startswith("/goto?"):
+            self.send_body(302, b"moved", [("Location", self.path[len("/goto?"):])])
+            return
         parts = self.path.split("/")
         kind = parts[1] if len(parts) > 1 else ""
         arg = parts[2] if len(parts) > 2 else ""
@@ -102,6 +134,21 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.end_headers()
             for piece in pattern(2 * n):
                 self.wfile.write(piece)
+            self.close_connection = True
+        elif kind in ("chunked", "chunked-cut"):
+            self.send_chunked(int(arg), kind == "chunked")
+        elif kind == "hang":
+            n = int(arg)
+            self.send_pattern(n, n // 2)
+            self.wfile.flush()
+            # Whatever the client sends or however it leaves, nothing more
+            # comes from here.
+            self.connection.settimeout(HANG_SECONDS)
+            try:
+                while self.connection.recv(4096):
+                    pass
+            except OSError:
+                pass
             self.close_connection = True
         elif kind == "loop":
             self.send_body(302, b"moved", [("Location", "/loop")])
