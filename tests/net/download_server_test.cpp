@@ -1,6 +1,11 @@
 // Downloads with the platform's real HTTP client from a real loopback server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "bridge/download.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
@@ -34,6 +39,21 @@ class DownloadServerTest : public testing::Test {
   std::int32_t Download(std::string_view path) { return Download(server_->Url(path), target_); }
   std::string Target() const { return ReadFileBytes(folder_.path() / "qavo.rar"); }
   void KeepOldTarget() { WriteFileBytes(folder_.path() / "qavo.rar", "old"); }
+
+  // Starts a download of a body that never ends in another process and
+  // returns the name of its temporary file once it has one.
+  std::string StartHangingDownload(std::vector<std::unique_ptr<DownloadProcess>>& processes) {
+    const Names before = folder_.Entries();
+    processes.push_back(std::make_unique<DownloadProcess>(server_->Url("/hang/200000"), target_));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& name : folder_.Entries()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
 
   static TestServer* server_;
   std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
@@ -178,6 +198,39 @@ TEST_F(DownloadServerTest, SilentServerIsLeftAtTheStallLimit) {
   EXPECT_THROW(Download("/hang/200000"), TransportError);
   EXPECT_TRUE(Target() == "old");
   EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+// A download killed mid-body leaves its temporary file behind. The next
+// download into the folder removes it once the process that wrote it is gone,
+// and only then; files of other names and other users stay.
+TEST_F(DownloadServerTest, NextDownloadRemovesTheTemporaryFilesOfKilledOnes) {
+  KeepOldTarget();
+  std::vector<std::unique_ptr<DownloadProcess>> processes;
+  const std::string running = StartHangingDownload(processes);
+  const std::string killed = StartHangingDownload(processes);
+  const std::string someoneElses = StartHangingDownload(processes);
+  ASSERT_FALSE(running.empty() || killed.empty() || someoneElses.empty()) << "no download started";
+  const Names lookalikes{"x" + killed, killed + ".keep"};
+  for (const std::string& name : lookalikes) WriteFileBytes(folder_.path() / name, "other");
+  processes[1]->Kill();
+  processes[2]->Kill();
+  const std::string whyNot = GiveToAnotherUser(folder_.path() / someoneElses);
+  if (!whyNot.empty()) std::printf("note: %s\n", whyNot.c_str());
+
+  ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
+  EXPECT_TRUE(Target() == PatternBytes(3));
+  Names left = lookalikes;
+  left.push_back("qavo.rar");
+  left.push_back(running);
+  if (whyNot.empty()) left.push_back(someoneElses);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(folder_.Entries(), left);
+
+  // Once its process is gone, the running download's file goes as well.
+  processes[0]->Kill();
+  ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
+  left.erase(std::find(left.begin(), left.end(), running));
+  EXPECT_EQ(folder_.Entries(), left);
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {

@@ -1,6 +1,7 @@
 // What the download tests need of each platform.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -18,6 +19,27 @@ std::string TlsUntestableReason();
 std::u16string ReadOnlyFolderTarget();
 
 class ScratchFolder;
+
+// The tests' download_helper, downloading `url` into `target` until it ends
+// or is killed; killed at the latest at the end.
+class DownloadProcess {
+ public:
+  DownloadProcess(const std::u16string& url, const std::u16string& target);
+  ~DownloadProcess();
+  DownloadProcess(const DownloadProcess&) = delete;
+  DownloadProcess& operator=(const DownloadProcess&) = delete;
+
+  // Ends it at once, as SIGKILL or the task manager does, and waits until
+  // the process is gone.
+  void Kill();
+
+ private:
+  std::intptr_t process_ = 0;
+};
+
+// Makes a user other than this one the owner of `file`; why not, where the
+// test cannot.
+std::string GiveToAnotherUser(const std::filesystem::path& file);
 
 // How many files, sockets and other kernel handles this process holds open
 // now; nothing where the platform cannot tell.
