@@ -108,7 +108,11 @@ bool IsRedirection(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-void SetReceiveLimit(HINTERNET h, const TransportLimits& limits) {
+// Set on the session and again on every request: some WinINet builds take
+// the connect limit from the request only.
+void SetLimits(HINTERNET h, const TransportLimits& limits) {
+  DWORD connect = static_cast<DWORD>(limits.connect.count());
+  InternetSetOptionW(h, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
   DWORD stall = static_cast<DWORD>(limits.stall.count());
   InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &stall, sizeof stall);
 }
@@ -122,7 +126,7 @@ HINTERNET OpenGet(HINTERNET connection, const HttpTarget& target, const Transpor
   if (target.secure) flags |= INTERNET_FLAG_SECURE;
   HINTERNET request = HttpOpenRequestW(connection, L"GET", Wide(target.object), L"HTTP/1.1",
                                        nullptr, nullptr, flags, 0);
-  if (request) SetReceiveLimit(request, limits);
+  if (request) SetLimits(request, limits);
   return request;
 }
 
@@ -288,9 +292,7 @@ std::unique_ptr<HttpSession> WinInetTransport::OpenSession() {
   HINTERNET session =
       InternetOpenW(Wide(userAgent_), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) ThrowLastError();
-  DWORD connect = static_cast<DWORD>(limits_.connect.count());
-  InternetSetOptionW(session, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
-  SetReceiveLimit(session, limits_);
+  SetLimits(session, limits_);
   return std::make_unique<WinInetSession>(session, limits_);
 }
 

@@ -189,7 +189,8 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
   }
 }
 
-// Without a limit the download would wait for the silent server for ever.
+// Without a limit the download would wait for the silent server, and get the
+// rest of the body a minute later.
 TEST_F(DownloadServerTest, SilentServerIsLeftAtTheStallLimit) {
   TransportLimits limits;
   limits.stall = std::chrono::seconds(1);
@@ -231,6 +232,23 @@ TEST_F(DownloadServerTest, NextDownloadRemovesTheTemporaryFilesOfKilledOnes) {
   ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
   left.erase(std::find(left.begin(), left.end(), running));
   EXPECT_EQ(folder_.Entries(), left);
+}
+
+// A server that does not accept the connection; without a limit the download
+// would wait until it does, a minute later.
+TEST_F(DownloadServerTest, UnansweredConnectionIsLeftAtTheConnectLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine's WinINet waits for the connection whatever connect limit it is given; "
+                  "the limit is tested with libcurl natively";
+#endif
+  TestServer server;
+  TransportLimits limits;
+  limits.connect = std::chrono::seconds(1);
+  transport_ = MakeTestTransport({}, limits);
+  KeepOldTarget();
+  EXPECT_THROW(Download(server.TarpitUrl("/bytes/3"), target_), TransportError);
+  EXPECT_TRUE(Target() == "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
