@@ -1,7 +1,7 @@
 #include "bridge/staged_file.h"
 
 #include <windows.h>
-// After windows.h, which they need.
+// After windows.h, which it needs.
 #include <aclapi.h>
 
 #include <memory>
