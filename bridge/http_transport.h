@@ -2,6 +2,7 @@
 // stand-ins in tests.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,12 +19,22 @@ struct HttpTarget {
   bool secure = false;     // fetched over TLS, certificate verified
 };
 
+// How long the client waits before it gives up on a download: for a
+// connection to be made, and for the next byte while the server is silent.
+// A server that stops answering would otherwise hold the movie's call for
+// ever.
+struct TransportLimits {
+  std::chrono::milliseconds connect = std::chrono::seconds(30);
+  std::chrono::milliseconds stall = std::chrono::seconds(60);
+};
+
 // One GET request. Every operation that talks to the server may throw
 // TransportError.
 class HttpRequest {
  public:
   virtual ~HttpRequest() = default;
-  // Sends the request (no headers, no body); redirections are followed.
+  // Sends the request (no headers, no body); redirections are followed, but
+  // never from https to anything but https: that is a TransportError.
   virtual void Send() = 0;
   // Status code of the final response; 0 when it cannot be read.
   virtual int QueryStatusCode() = 0;
@@ -37,7 +48,8 @@ class HttpRequest {
 class HttpConnection {
  public:
   virtual ~HttpConnection() = default;
-  // A GET request for the target's object over HTTP/1.0; null when none.
+  // A GET request for the target's object over HTTP/1.1, so that a chunked
+  // body cut short is told from a whole one; null when none.
   virtual std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) = 0;
 };
 

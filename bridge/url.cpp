@@ -153,3 +153,15 @@ std::optional<HttpTarget> SplitHttpUrl(std::u16string_view url) {
 std::u16string EncodeBlanksAndControls(std::u16string_view object) {
   return PercentEncode(object, IsBlankOrControl);
 }
+
+bool HasUrlScheme(std::u16string_view text) {
+  std::size_t n = 0;
+  while (n < text.size()) {
+    char16_t c = text[n];
+    bool inScheme = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                    (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.';
+    if (!inScheme) break;
+    ++n;
+  }
+  return n >= 2 && n < text.size() && text[n] == u':';
+}

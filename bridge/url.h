@@ -19,3 +19,9 @@ std::optional<HttpTarget> SplitHttpUrl(std::u16string_view url);
 // and fragment included, so that it cannot end the request line it is sent in
 // or start a header of its own.
 std::u16string EncodeBlanksAndControls(std::u16string_view object);
+
+// Whether `text` starts with a URL scheme: two or more letters, digits, '+',
+// '-' or '.' before its first ':'. This is wider than the schemes URLs may
+// have, to take in all that a desktop's URL opener takes for one; a single
+// letter before ':' is a drive, not a scheme.
+bool HasUrlScheme(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -22,19 +23,27 @@ constexpr long kMaxRedirections = 30;
 struct Settings {
   std::string userAgent;
   std::string trustedCaFile;
+  TransportLimits limits;
 };
+
+using Clock = std::chrono::steady_clock;
 
 class CurlRequest : public HttpRequest {
  public:
-  CurlRequest(const Settings& settings, const std::string& url) {
+  CurlRequest(const Settings& settings, const std::string& url, bool secure)
+      : stall_(settings.limits.stall) {
     if (!multi_ || !easy_) throw TransportError("libcurl could not start a transfer");
     errorText_[0] = '\0';
     CURL* easy = easy_.get();
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_0));
+    // A download asked for over TLS is never finished without it: a
+    // redirection to plain http fails as a refused connection would.
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
+    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                     static_cast<long>(settings.limits.connect.count()));
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirections);
     curl_easy_setopt(easy, CURLOPT_USERAGENT, settings.userAgent.c_str());
@@ -122,8 +131,24 @@ class CurlRequest : public HttpRequest {
     return CURL_WRITEFUNC_PAUSE;
   }
 
+  // Bytes received so far, headers included: any of them shows the server
+  // is still there.
+  curl_off_t Received() {
+    curl_off_t body = 0;
+    long headers = 0;
+    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(easy_.get(), CURLINFO_HEADER_SIZE, &headers);
+    return body + headers;
+  }
+
+  // Runs the transfer until `ready`. The stall clock starts anew with every
+  // call: time the reader spends with the bytes it has is not the server's.
   template <typename Ready>
   void Pump(Ready ready) {
+    curl_off_t seen = Received();
+    Clock::time_point lastByte = Clock::now();
+    const int pollMilliseconds = static_cast<int>(
+        std::clamp<std::chrono::milliseconds::rep>(stall_.count(), 1, kPollMilliseconds));
     while (!ready() && !done_) {
       int running = 0;
       CURLMcode mc = curl_multi_perform(multi_.get(), &running);
@@ -135,8 +160,17 @@ class CurlRequest : public HttpRequest {
         }
       }
       if (ready() || done_) break;
-      mc = curl_multi_poll(multi_.get(), nullptr, 0, kPollMilliseconds, nullptr);
+      mc = curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
+      if (curl_off_t now = Received(); now != seen) {
+        seen = now;
+        lastByte = Clock::now();
+      } else if (Clock::now() - lastByte >= stall_) {
+        Fail(("no data from the server for " +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stall_).count()) +
+              " seconds")
+                 .c_str());
+      }
     }
   }
 
@@ -152,6 +186,7 @@ class CurlRequest : public HttpRequest {
   std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(),
                                                                &curl_multi_cleanup};
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), &curl_easy_cleanup};
+  std::chrono::milliseconds stall_;
   bool added_ = false;
   bool done_ = false;
   bool paused_ = false;
@@ -179,7 +214,7 @@ class CurlConnection : public HttpConnection {
     bool accepted = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     curl_url_cleanup(parsed);
     if (!accepted) return nullptr;
-    return std::make_unique<CurlRequest>(settings_, url);
+    return std::make_unique<CurlRequest>(settings_, url, target.secure);
   }
 
  private:
@@ -200,8 +235,11 @@ class CurlSession : public HttpSession {
 
 }  // namespace
 
-CurlTransport::CurlTransport(std::u16string userAgent, std::string trustedCaFile)
-    : userAgent_(text::Utf16ToUtf8(userAgent)), trustedCaFile_(std::move(trustedCaFile)) {}
+CurlTransport::CurlTransport(std::u16string userAgent, std::string trustedCaFile,
+                             TransportLimits limits)
+    : userAgent_(text::Utf16ToUtf8(userAgent)),
+      trustedCaFile_(std::move(trustedCaFile)),
+      limits_(limits) {}
 
 std::optional<HttpTarget> CurlTransport::SplitUrl(std::u16string_view url) {
   return SplitHttpUrl(url);
@@ -212,7 +250,7 @@ std::unique_ptr<HttpSession> CurlTransport::OpenSession() {
   static CURLcode initResult = CURLE_OK;
   std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (initResult != CURLE_OK) throw TransportError(curl_easy_strerror(initResult));
-  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_});
+  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_, limits_});
 }
 
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {

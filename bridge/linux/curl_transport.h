@@ -9,7 +9,8 @@ class CurlTransport : public HttpTransport {
  public:
   // `trustedCaFile`, when given, replaces the system's certificate
   // authorities (for servers with certificates of their own).
-  explicit CurlTransport(std::u16string userAgent, std::string trustedCaFile = {});
+  explicit CurlTransport(std::u16string userAgent, std::string trustedCaFile = {},
+                         TransportLimits limits = {});
 
   std::optional<HttpTarget> SplitUrl(std::u16string_view url) override;
   std::unique_ptr<HttpSession> OpenSession() override;
@@ -17,4 +18,5 @@ class CurlTransport : public HttpTransport {
  private:
   std::string userAgent_;
   std::string trustedCaFile_;
+  TransportLimits limits_;
 };

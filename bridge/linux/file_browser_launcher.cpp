@@ -8,6 +8,7 @@
 
 #include "bridge/process_launcher.h"
 #include "bridge/text.h"
+#include "bridge/url.h"
 
 extern char** environ;
 
@@ -15,7 +16,14 @@ namespace {
 
 class XdgOpenLauncher : public ProcessLauncher {
  public:
-  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+  bool StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+    // What xdg-open takes for a URL goes to the desktop's handler of its
+    // scheme, a web browser or worse, around the rule that only http and
+    // https links leave the page. What the drive map left with a scheme is
+    // no local path: it opens nothing.
+    for (const std::u16string& argument : arguments) {
+      if (HasUrlScheme(argument)) return false;
+    }
     std::vector<std::string> words{"xdg-open"};
     for (const std::u16string& argument : arguments) {
       std::string path = text::Utf16ToUtf8(argument);
@@ -27,12 +35,13 @@ class XdgOpenLauncher : public ProcessLauncher {
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     pid_t pid = -1;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return;
+    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return false;
     // Nobody waits for the browser; this thread collects it when it ends.
     std::thread([pid] {
       while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
       }
     }).detach();
+    return true;
   }
 };
 

@@ -1,16 +1,73 @@
 #include "bridge/staged_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "bridge/text.h"
 
 namespace {
+
 constexpr int kNameAttempts = 100;
+constexpr std::string_view kSuffix = ".part";
+
+// The temporary file of a download: "." NAME "." PID "." ATTEMPT ".part".
+std::string TemporaryName(const std::string& name, pid_t pid, int attempt) {
+  return "." + name + "." + std::to_string(pid) + "." + std::to_string(attempt) +
+         std::string(kSuffix);
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The process that wrote `entry`, when the name is one TemporaryName makes.
+std::optional<pid_t> WriterOf(std::string_view entry) {
+  if (entry.size() <= 1 + kSuffix.size() || entry[0] != '.') return std::nullopt;
+  if (entry.substr(entry.size() - kSuffix.size()) != kSuffix) return std::nullopt;
+  std::string_view rest = entry.substr(1, entry.size() - 1 - kSuffix.size());
+  std::size_t attemptDot = rest.rfind('.');
+  if (attemptDot == std::string_view::npos || !AllDigits(rest.substr(attemptDot + 1))) {
+    return std::nullopt;
+  }
+  rest = rest.substr(0, attemptDot);
+  std::size_t pidDot = rest.rfind('.');
+  if (pidDot == std::string_view::npos || pidDot == 0) return std::nullopt;
+  std::string_view digits = rest.substr(pidDot + 1);
+  if (!AllDigits(digits) || digits.size() > 9) return std::nullopt;
+  long pid = std::stol(std::string(digits));
+  if (pid <= 0) return std::nullopt;
+  return static_cast<pid_t>(pid);
+}
+
+// A download killed mid-body leaves its temporary file behind, and nobody
+// else will ever remove it. Only files of our own naming go, only this
+// user's, and only once the process that wrote them is gone: a download
+// still running keeps its file.
+void RemoveLeftovers(const std::string& folder) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  const int fd = dirfd(dir);
+  while (const dirent* entry = readdir(dir)) {
+    std::optional<pid_t> writer = WriterOf(entry->d_name);
+    if (!writer) continue;
+    struct stat info {};
+    if (fstatat(fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(info.st_mode) || info.st_uid != geteuid()) continue;
+    if (kill(*writer, 0) == 0 || errno != ESRCH) continue;
+    unlinkat(fd, entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 }  // namespace
 
 struct StagedFile::Impl {
@@ -33,10 +90,10 @@ bool StagedFile::Open(std::u16string_view target) {
   std::string folder = slash == std::string::npos ? "." : impl_->target.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? impl_->target : impl_->target.substr(slash + 1);
   if (folder.back() != '/') folder += '/';
+  RemoveLeftovers(folder);
   // A hidden name of our own beside the target, never an existing file.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
-    std::string candidate = folder + "." + name + "." + std::to_string(getpid()) + "." +
-                            std::to_string(attempt) + ".part";
+    std::string candidate = folder + TemporaryName(name, getpid(), attempt);
     int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       impl_->fd = fd;

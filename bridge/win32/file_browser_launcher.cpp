@@ -10,7 +10,7 @@ namespace {
 
 class ExplorerLauncher : public ProcessLauncher {
  public:
-  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+  bool StartFileBrowser(const std::vector<std::u16string>& arguments) override {
     std::u16string commandLine = u"explorer";
     for (const std::u16string& argument : arguments) {
       commandLine += u' ';
@@ -21,10 +21,11 @@ class ExplorerLauncher : public ProcessLauncher {
     PROCESS_INFORMATION process{};
     if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
                         FALSE, 0, nullptr, nullptr, &startup, &process)) {
-      return;
+      return false;
     }
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
+    return true;
   }
 };
 

@@ -4,10 +4,12 @@
 #include <wininet.h>
 
 #include <cwchar>
+#include <memory>
 #include <vector>
 
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
+#include "bridge/url.h"
 
 namespace {
 
@@ -37,124 +39,23 @@ std::u16string FromWide(const wchar_t* s, std::size_t n) {
   throw TransportError(description);
 }
 
-class Handle {
- public:
-  explicit Handle(HINTERNET h) : h_(h) {}
-  ~Handle() {
-    if (h_) InternetCloseHandle(h_);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HINTERNET get() const { return h_; }
-
- private:
-  HINTERNET h_;
+struct CloseInternetHandle {
+  void operator()(HINTERNET h) const { InternetCloseHandle(h); }
 };
+using Handle = std::unique_ptr<void, CloseInternetHandle>;
 
-class WinInetRequest : public HttpRequest {
- public:
-  explicit WinInetRequest(HINTERNET h) : h_(h) {}
+// Some WinINet builds follow a redirect loop without end, and some go on from
+// https to plain http; redirections are followed here instead.
+constexpr int kMaxRedirections = 30;
 
-  void Send() override {
-    if (!HttpSendRequestW(h_.get(), nullptr, 0, nullptr, 0)) ThrowLastError();
-  }
-
-  int QueryStatusCode() override {
-    wchar_t digits[32] = {};
-    DWORD size = sizeof digits;
-    if (!HttpQueryInfoW(h_.get(), HTTP_QUERY_STATUS_CODE, digits, &size, nullptr)) return 0;
-    return static_cast<int>(std::wcstol(digits, nullptr, 10));
-  }
-
-  std::uint32_t QueryDataAvailable() override {
-    DWORD available = 0;
-    if (!InternetQueryDataAvailable(h_.get(), &available, 0, 0)) return 0;
-    return available;
-  }
-
-  std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
-    DWORD got = 0;
-    if (!InternetReadFile(h_.get(), buffer, static_cast<DWORD>(size), &got)) ThrowLastError();
-    received_ += got;
-    // Some WinINet builds end the body quietly when the connection breaks;
-    // a body shorter than announced is a broken connection all the same.
-    if (got == 0 && size > 0 && received_ < AnnouncedLength()) {
-      SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
-      ThrowLastError();
-    }
-    return got;
-  }
-
- private:
-  // The response's Content-Length; 0 when it announced none.
-  std::uint64_t AnnouncedLength() {
-    wchar_t digits[32] = {};
-    DWORD size = sizeof digits;
-    if (!HttpQueryInfoW(h_.get(), HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) return 0;
-    return std::wcstoull(digits, nullptr, 10);
-  }
-
-  Handle h_;
-  std::uint64_t received_ = 0;
-};
-
-class WinInetConnection : public HttpConnection {
- public:
-  explicit WinInetConnection(HINTERNET h) : h_(h) {}
-
-  std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
-    // Always from the server, and nothing kept in the cache: a download is
-    // fetched afresh and may be large.
-    DWORD flags =
-        INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE;
-    if (target.secure) flags |= INTERNET_FLAG_SECURE;
-    HINTERNET request = HttpOpenRequestW(h_.get(), L"GET", Wide(target.object), L"HTTP/1.0",
-                                         nullptr, nullptr, flags, 0);
-    if (!request) return nullptr;
-    return std::make_unique<WinInetRequest>(request);
-  }
-
- private:
-  Handle h_;
-};
-
-class WinInetSession : public HttpSession {
- public:
-  explicit WinInetSession(HINTERNET h) : h_(h) {}
-
-  std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
-    HINTERNET connection = InternetConnectW(h_.get(), Wide(target.host), target.port, nullptr,
-                                            nullptr, INTERNET_SERVICE_HTTP, 0, 0);
-    if (!connection) ThrowLastError();
-    return std::make_unique<WinInetConnection>(connection);
-  }
-
- private:
-  Handle h_;
-};
-
-}  // namespace
-
-WinInetTransport::WinInetTransport(std::u16string userAgent) : userAgent_(std::move(userAgent)) {}
-
-std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
-  std::u16string input(url);
-  std::vector<wchar_t> canonical(input.size() * 3 + 64);
-  DWORD length = static_cast<DWORD>(canonical.size());
-  if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
-    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
-    canonical.resize(length + 1);
-    length = static_cast<DWORD>(canonical.size());
-    if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
-      return std::nullopt;
-    }
-  }
+// The parts of a canonical URL; nothing when it has no host.
+std::optional<HttpTarget> CrackUrl(const wchar_t* canonical, DWORD length) {
   URL_COMPONENTSW parts{};
   parts.dwStructSize = sizeof parts;
   // Non-zero lengths ask for pointers into the canonical text.
   parts.dwSchemeLength = parts.dwHostNameLength = parts.dwUrlPathLength = parts.dwExtraInfoLength =
       1;
-  if (!InternetCrackUrlW(canonical.data(), length, 0, &parts)) return std::nullopt;
+  if (!InternetCrackUrlW(canonical, length, 0, &parts)) return std::nullopt;
   if (!parts.lpszHostName || parts.dwHostNameLength == 0) return std::nullopt;
 
   HttpTarget target;
@@ -170,11 +71,229 @@ std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
   return target;
 }
 
+std::u16string UrlOf(const HttpTarget& target) {
+  std::u16string host = target.host;
+  if (host.find(u':') != std::u16string::npos) host = u"[" + host + u"]";
+  return std::u16string(target.secure ? u"https://" : u"http://") + host + u":" +
+         text::Utf8ToUtf16(std::to_string(target.port)) + target.object;
+}
+
+// `relative` resolved against `base` as a browser does.
+std::optional<std::u16string> CombineUrl(const std::u16string& base,
+                                         const std::u16string& relative) {
+  std::vector<wchar_t> combined(base.size() + relative.size() * 3 + 64);
+  DWORD length = static_cast<DWORD>(combined.size());
+  if (!InternetCombineUrlW(Wide(base), Wide(relative), combined.data(), &length,
+                           ICU_BROWSER_MODE)) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+    combined.resize(length + 1);
+    length = static_cast<DWORD>(combined.size());
+    if (!InternetCombineUrlW(Wide(base), Wide(relative), combined.data(), &length,
+                             ICU_BROWSER_MODE)) {
+      return std::nullopt;
+    }
+  }
+  return FromWide(combined.data(), length);
+}
+
+bool IsHttpScheme(const std::u16string& scheme) {
+  std::u16string lower = scheme;
+  for (char16_t& c : lower) {
+    if (c >= u'A' && c <= u'Z') c = static_cast<char16_t>(c - u'A' + u'a');
+  }
+  return lower == u"http" || lower == u"https";
+}
+
+bool IsRedirection(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// Set on the session and again on every request: some WinINet builds take
+// the connect limit from the request only.
+void SetLimits(HINTERNET h, const TransportLimits& limits) {
+  DWORD connect = static_cast<DWORD>(limits.connect.count());
+  InternetSetOptionW(h, INTERNET_OPTION_CONNECT_TIMEOUT, &connect, sizeof connect);
+  DWORD stall = static_cast<DWORD>(limits.stall.count());
+  InternetSetOptionW(h, INTERNET_OPTION_RECEIVE_TIMEOUT, &stall, sizeof stall);
+}
+
+// A GET request that does not follow redirections by itself.
+HINTERNET OpenGet(HINTERNET connection, const HttpTarget& target, const TransportLimits& limits) {
+  // Always from the server, and nothing kept in the cache: a download is
+  // fetched afresh and may be large.
+  DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
+                INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
+  if (target.secure) flags |= INTERNET_FLAG_SECURE;
+  HINTERNET request = HttpOpenRequestW(connection, L"GET", Wide(target.object), L"HTTP/1.1",
+                                       nullptr, nullptr, flags, 0);
+  if (request) SetLimits(request, limits);
+  return request;
+}
+
+class WinInetRequest : public HttpRequest {
+ public:
+  WinInetRequest(HINTERNET session, HINTERNET request, HttpTarget target,
+                 const TransportLimits& limits)
+      : session_(session), limits_(limits), target_(std::move(target)), request_(request) {}
+
+  void Send() override {
+    for (int redirections = 0;; ++redirections) {
+      if (!HttpSendRequestW(request_.get(), nullptr, 0, nullptr, 0)) ThrowLastError();
+      std::optional<HttpTarget> next = RedirectionTarget();
+      if (!next) return;
+      if (redirections == kMaxRedirections) {
+        throw TransportError("more than " + std::to_string(kMaxRedirections) + " redirections");
+      }
+      // A download asked for over TLS is never finished without it.
+      if (target_.secure && !next->secure) {
+        throw TransportError("an https download was redirected to plain http");
+      }
+      // The next hop may lead to another host: a connection of its own.
+      Handle connection(InternetConnectW(session_, Wide(next->host), next->port, nullptr, nullptr,
+                                         INTERNET_SERVICE_HTTP, 0, 0));
+      if (!connection) ThrowLastError();
+      Handle request(OpenGet(connection.get(), *next, limits_));
+      if (!request) ThrowLastError();
+      request_ = std::move(request);
+      connection_ = std::move(connection);
+      target_ = std::move(*next);
+    }
+  }
+
+  int QueryStatusCode() override {
+    wchar_t digits[32] = {};
+    DWORD size = sizeof digits;
+    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_STATUS_CODE, digits, &size, nullptr)) return 0;
+    return static_cast<int>(std::wcstol(digits, nullptr, 10));
+  }
+
+  std::uint32_t QueryDataAvailable() override {
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(request_.get(), &available, 0, 0)) return 0;
+    return available;
+  }
+
+  std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
+    DWORD got = 0;
+    if (!InternetReadFile(request_.get(), buffer, static_cast<DWORD>(size), &got)) {
+      ThrowLastError();
+    }
+    received_ += got;
+    // Some WinINet builds end the body quietly when the connection breaks;
+    // a body shorter than announced is a broken connection all the same.
+    if (got == 0 && size > 0 && received_ < AnnouncedLength()) {
+      SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
+      ThrowLastError();
+    }
+    return got;
+  }
+
+ private:
+  // Where the response sends the request on; nothing when it is the final
+  // response. A redirection without a Location is final as well.
+  std::optional<HttpTarget> RedirectionTarget() {
+    if (!IsRedirection(QueryStatusCode())) return std::nullopt;
+    std::vector<wchar_t> location(256);
+    DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
+      if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+      location.resize(size / sizeof(wchar_t) + 1);
+      size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
+      if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
+        return std::nullopt;
+      }
+    }
+    std::u16string relative = FromWide(location.data(), size / sizeof(wchar_t));
+    if (relative.empty()) return std::nullopt;
+    std::optional<std::u16string> url = CombineUrl(UrlOf(target_), relative);
+    std::optional<HttpTarget> next;
+    if (url) next = CrackUrl(Wide(*url), static_cast<DWORD>(url->size()));
+    if (!next || !IsHttpScheme(next->scheme))
+      throw TransportError("a redirection to a place that is not an http or https URL");
+    // As for the first request: the request line stays one line.
+    next->object = EncodeBlanksAndControls(next->object);
+    return next;
+  }
+
+  // The response's Content-Length; 0 when it announced none.
+  std::uint64_t AnnouncedLength() {
+    wchar_t digits[32] = {};
+    DWORD size = sizeof digits;
+    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) {
+      return 0;
+    }
+    return std::wcstoull(digits, nullptr, 10);
+  }
+
+  HINTERNET session_;
+  TransportLimits limits_;
+  HttpTarget target_;
+  // The first request runs over its connection object's handle; the request
+  // of a redirection over a handle of its own, closed after the request.
+  Handle connection_;
+  Handle request_;
+  std::uint64_t received_ = 0;
+};
+
+class WinInetConnection : public HttpConnection {
+ public:
+  WinInetConnection(HINTERNET session, HINTERNET h, const TransportLimits& limits)
+      : session_(session), limits_(limits), h_(h) {}
+
+  std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
+    HINTERNET request = OpenGet(h_.get(), target, limits_);
+    if (!request) return nullptr;
+    return std::make_unique<WinInetRequest>(session_, request, target, limits_);
+  }
+
+ private:
+  HINTERNET session_;
+  TransportLimits limits_;
+  Handle h_;
+};
+
+class WinInetSession : public HttpSession {
+ public:
+  WinInetSession(HINTERNET h, const TransportLimits& limits) : h_(h), limits_(limits) {}
+
+  std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
+    HINTERNET connection = InternetConnectW(h_.get(), Wide(target.host), target.port, nullptr,
+                                            nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    if (!connection) ThrowLastError();
+    return std::make_unique<WinInetConnection>(h_.get(), connection, limits_);
+  }
+
+ private:
+  Handle h_;
+  TransportLimits limits_;
+};
+
+}  // namespace
+
+WinInetTransport::WinInetTransport(std::u16string userAgent, TransportLimits limits)
+    : userAgent_(std::move(userAgent)), limits_(limits) {}
+
+std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
+  std::u16string input(url);
+  std::vector<wchar_t> canonical(input.size() * 3 + 64);
+  DWORD length = static_cast<DWORD>(canonical.size());
+  if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
+    if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
+    canonical.resize(length + 1);
+    length = static_cast<DWORD>(canonical.size());
+    if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
+      return std::nullopt;
+    }
+  }
+  return CrackUrl(canonical.data(), length);
+}
+
 std::unique_ptr<HttpSession> WinInetTransport::OpenSession() {
   HINTERNET session =
       InternetOpenW(Wide(userAgent_), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session) ThrowLastError();
-  return std::make_unique<WinInetSession>(session);
+  SetLimits(session, limits_);
+  return std::make_unique<WinInetSession>(session, limits_);
 }
 
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {

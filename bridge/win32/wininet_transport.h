@@ -7,11 +7,12 @@
 
 class WinInetTransport : public HttpTransport {
  public:
-  explicit WinInetTransport(std::u16string userAgent);
+  explicit WinInetTransport(std::u16string userAgent, TransportLimits limits = {});
 
   std::optional<HttpTarget> SplitUrl(std::u16string_view url) override;
   std::unique_ptr<HttpSession> OpenSession() override;
 
  private:
   std::u16string userAgent_;
+  TransportLimits limits_;
 };

@@ -192,8 +192,9 @@ TEST_F(DownloadFileTest, TargetThatCannotBeWrittenIsAFileError) {
 class RecordingLauncher : public ProcessLauncher {
  public:
   std::vector<std::vector<std::u16string>> starts;
-  void StartFileBrowser(const std::vector<std::u16string>& arguments) override {
+  bool StartFileBrowser(const std::vector<std::u16string>& arguments) override {
     starts.push_back(arguments);
+    return true;
   }
 };
 

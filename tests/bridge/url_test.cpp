@@ -79,4 +79,26 @@ TEST(EncodeBlanksAndControls, LeavesOnlyWhatCannotBreakTheRequestLine) {
   for (const auto& [object, sent] : cases) EXPECT_EQ(EncodeBlanksAndControls(object), sent);
 }
 
+TEST(HasUrlScheme, TellsUrlsFromPaths) {
+  const std::pair<std::u16string, bool> cases[] = {
+      {u"https://example.com/", true},
+      {u"file:///etc", true},
+      {u"javascript:alert(1)", true},
+      {u"mailto:a@b", true},
+      {u"HTTP://h", true},
+      {u"x-scheme+1.0:y", true},
+      {u"C:\\My Books", false},  // a drive
+      {u"d:/qavo.rar", false},
+      {u"/home/me/a:b", false},
+      {u"./https://x", false},
+      {u"unit 1:notes", false},
+      {u"", false},
+      {u":x", false},
+      {u"https", false},
+  };
+  for (const auto& [text, isUrl] : cases) {
+    EXPECT_EQ(HasUrlScheme(text), isUrl) << text::Utf16ToUtf8(text);
+  }
+}
+
 }  // namespace

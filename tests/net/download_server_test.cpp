@@ -1,6 +1,11 @@
 // Downloads with the platform's real HTTP client from a real loopback server.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "bridge/download.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
@@ -34,6 +39,21 @@ class DownloadServerTest : public testing::Test {
   std::int32_t Download(std::string_view path) { return Download(server_->Url(path), target_); }
   std::string Target() const { return ReadFileBytes(folder_.path() / "qavo.rar"); }
   void KeepOldTarget() { WriteFileBytes(folder_.path() / "qavo.rar", "old"); }
+
+  // Starts a download of a body that never ends in another process and
+  // returns the name of its temporary file once it has one.
+  std::string StartHangingDownload(std::vector<std::unique_ptr<DownloadProcess>>& processes) {
+    const Names before = folder_.Entries();
+    processes.push_back(std::make_unique<DownloadProcess>(server_->Url("/hang/200000"), target_));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < deadline) {
+      for (const std::string& name : folder_.Entries()) {
+        if (std::find(before.begin(), before.end(), name) == before.end()) return name;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return {};
+  }
 
   static TestServer* server_;
   std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
@@ -94,9 +114,9 @@ TEST_F(DownloadServerTest, FollowsRedirectionsToTheFinalBody) {
   EXPECT_TRUE(Target() == PatternBytes(1000));
 }
 
-TEST_F(DownloadServerTest, SendsACanonicalHttp10GetFromTheApplication) {
+TEST_F(DownloadServerTest, SendsACanonicalHttp11GetFromTheApplication) {
   ASSERT_EQ(Download("/echo/x/../my books/./a.rar?q=%41"), kDownloadOk);
-  EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.0");
+  EXPECT_EQ(Target(), "/echo/my%20books/a.rar?q=%41\ntobrin\nHTTP/1.1");
 }
 
 // Whatever a movie writes after '?', the request line stays one line.
@@ -114,7 +134,7 @@ TEST_F(DownloadServerTest, SendsNoBlankOrControlCharacterRaw) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
     ASSERT_EQ(Download(server_->Url("/echo/a") + c.query, target_), kDownloadOk);
-    EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.0");
+    EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.1");
   }
 }
 
@@ -142,18 +162,20 @@ struct FaultCase {
 
 TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
   const FaultCase cases[] = {
-      {"/stall/200000", true, 0},       // pauses mid-body, then closes early
-      {"/short/200000", true, 0},       // closes before its Content-Length
-      {"/loop", true, 0},               // redirects to itself for ever
-      {"/long/100000", false, 100000},  // the bytes past Content-Length are not the body
-      {"/redirect/29", false, 1000},    // 30 redirections, then 200
+      {"/stall/200000", true, 0},          // pauses mid-body, then closes early
+      {"/short/200000", true, 0},          // closes before its Content-Length
+      {"/chunked-cut/200000", true, 0},    // closes before the last chunk
+      {"/chunked/200000", false, 200000},  // the last chunk ends the body
+      {"/loop", true, 0},                  // redirects to itself for ever
+      {"/long/100000", false, 100000},     // the bytes past Content-Length are not the body
+      {"/redirect/29", false, 1000},       // 30 redirections, then 200
   };
   for (const FaultCase& c : cases) {
     SCOPED_TRACE(c.path);
 #ifdef _WIN32
-    // Wine's WinINet follows a redirect loop without end, so the loop is
-    // tested natively only.
-    if (std::string_view(c.path) == "/loop") continue;
+    // Wine's WinINet ends a chunked body that was cut short as if it were
+    // whole, and gives no way to tell; that case is tested natively only.
+    if (std::string_view(c.path) == "/chunked-cut/200000") continue;
 #endif
     KeepOldTarget();
     if (c.transportError) {
@@ -165,6 +187,68 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
     }
     EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
   }
+}
+
+// Without a limit the download would wait for the silent server, and get the
+// rest of the body a minute later.
+TEST_F(DownloadServerTest, SilentServerIsLeftAtTheStallLimit) {
+  TransportLimits limits;
+  limits.stall = std::chrono::seconds(1);
+  transport_ = MakeTestTransport({}, limits);
+  KeepOldTarget();
+  EXPECT_THROW(Download("/hang/200000"), TransportError);
+  EXPECT_TRUE(Target() == "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+}
+
+// A download killed mid-body leaves its temporary file behind. The next
+// download into the folder removes it once the process that wrote it is gone,
+// and only then; files of other names and other users stay.
+TEST_F(DownloadServerTest, NextDownloadRemovesTheTemporaryFilesOfKilledOnes) {
+  KeepOldTarget();
+  std::vector<std::unique_ptr<DownloadProcess>> processes;
+  const std::string running = StartHangingDownload(processes);
+  const std::string killed = StartHangingDownload(processes);
+  const std::string someoneElses = StartHangingDownload(processes);
+  ASSERT_FALSE(running.empty() || killed.empty() || someoneElses.empty()) << "no download started";
+  const Names lookalikes{"x" + killed, killed + ".keep"};
+  for (const std::string& name : lookalikes) WriteFileBytes(folder_.path() / name, "other");
+  processes[1]->Kill();
+  processes[2]->Kill();
+  const std::string whyNot = GiveToAnotherUser(folder_.path() / someoneElses);
+  if (!whyNot.empty()) std::printf("note: %s\n", whyNot.c_str());
+
+  ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
+  EXPECT_TRUE(Target() == PatternBytes(3));
+  Names left = lookalikes;
+  left.push_back("qavo.rar");
+  left.push_back(running);
+  if (whyNot.empty()) left.push_back(someoneElses);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(folder_.Entries(), left);
+
+  // Once its process is gone, the running download's file goes as well.
+  processes[0]->Kill();
+  ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
+  left.erase(std::find(left.begin(), left.end(), running));
+  EXPECT_EQ(folder_.Entries(), left);
+}
+
+// A server that does not accept the connection; without a limit the download
+// would wait until it does, a minute later.
+TEST_F(DownloadServerTest, UnansweredConnectionIsLeftAtTheConnectLimit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Wine's WinINet waits for the connection whatever connect limit it is given; "
+                  "the limit is tested with libcurl natively";
+#endif
+  TestServer server;
+  TransportLimits limits;
+  limits.connect = std::chrono::seconds(1);
+  transport_ = MakeTestTransport({}, limits);
+  KeepOldTarget();
+  EXPECT_THROW(Download(server.TarpitUrl("/bytes/3"), target_), TransportError);
+  EXPECT_TRUE(Target() == "old");
+  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
@@ -211,6 +295,36 @@ TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {
   auto untrusting = MakeTestTransport();
   EXPECT_THROW(DownloadFile(server.Url("/bytes/3"), folder.Child("b.rar"), *untrusting),
                TransportError);
+}
+
+// A download asked for over TLS goes on only over TLS, wherever it is sent.
+TEST(DownloadTlsTest, HttpsIsNeverRedirectedToPlainHttp) {
+  if (std::string why = TlsUntestableReason(); !why.empty()) GTEST_SKIP() << why;
+  SetEnvironment("no_proxy", "127.0.0.1");
+  TestServer secure(/*tls=*/true);
+  TestServer plain;
+  ScratchFolder folder;
+  auto transport = MakeTestTransport(secure.CertificateFile());
+  const struct {
+    std::u16string to;
+    bool refused;
+  } cases[] = {
+      {plain.Url("/bytes/3000"), true},
+      {secure.Url("/bytes/3000"), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.to));
+    WriteFileBytes(folder.path() / "qavo.rar", "old");
+    const std::u16string url = secure.Url("/goto?") + c.to;
+    if (c.refused) {
+      EXPECT_THROW(DownloadFile(url, folder.Child("qavo.rar"), *transport), TransportError);
+      EXPECT_EQ(ReadFileBytes(folder.path() / "qavo.rar"), "old");
+    } else {
+      EXPECT_EQ(DownloadFile(url, folder.Child("qavo.rar"), *transport), kDownloadOk);
+      EXPECT_TRUE(ReadFileBytes(folder.path() / "qavo.rar") == PatternBytes(3000));
+    }
+    EXPECT_EQ(folder.Entries(), Names{"qavo.rar"});
+  }
 }
 
 }  // namespace

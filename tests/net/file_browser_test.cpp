@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "bridge/process_launcher.h"
+#include "bridge/text.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 
@@ -52,6 +53,33 @@ TEST(FileBrowser, StartsWithoutArgumentForAnEmptyPath) {
 
 TEST(FileBrowser, GetsAPathThatLooksLikeAnOptionAsAPath) {
   EXPECT_EQ(OpenWithStub(u"-x y"), (Lines{"1", kOptionLikePathSeen}));
+}
+
+// xdg-open hands a URL to the desktop's program for its scheme, so on Linux a
+// URL opens nothing; the Windows program passes it to explorer as it always
+// has.
+TEST(FileBrowser, GetsNoUrlOnLinux) {
+  const std::u16string urls[] = {
+      u"https://example.com/",
+      u"file:///etc/passwd",
+      u"javascript:alert(1)",
+  };
+  for (const std::u16string& url : urls) {
+    SCOPED_TRACE(text::Utf16ToUtf8(url));
+#ifdef _WIN32
+    EXPECT_EQ(OpenWithStub(url), (Lines{"1", text::Utf16ToUtf8(url)}));
+#else
+    ScratchFolder folder;
+    std::filesystem::path log = folder.path() / "arguments";
+    StubFileBrowser stub(folder, log);
+    auto launcher = MakeProcessLauncher();
+    EXPECT_FALSE(OpenFolder(url, *launcher));
+    // The folder opened next is the first the browser is given.
+    ASSERT_TRUE(OpenFolder(u"/tmp", *launcher));
+    ASSERT_TRUE(WaitForFile(log, kStartSeconds));
+    EXPECT_EQ(SplitLines(ReadFileBytes(log)), (Lines{"1", "/tmp"}));
+#endif
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // What the download tests need of each platform.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -10,13 +11,35 @@
 
 // The platform's HTTP client with the user agent "tobrin", also trusting
 // `certificate` when one is given.
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate = {});
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate = {},
+                                                 TransportLimits limits = {});
 // Why TLS cannot be tested on this platform; empty when it can.
 std::string TlsUntestableReason();
 // A target in a folder where no file can be created, whoever runs the test.
 std::u16string ReadOnlyFolderTarget();
 
 class ScratchFolder;
+
+// The tests' download_helper, downloading `url` into `target` until it ends
+// or is killed; killed at the latest at the end.
+class DownloadProcess {
+ public:
+  DownloadProcess(const std::u16string& url, const std::u16string& target);
+  ~DownloadProcess();
+  DownloadProcess(const DownloadProcess&) = delete;
+  DownloadProcess& operator=(const DownloadProcess&) = delete;
+
+  // Ends it at once, as SIGKILL or the task manager does, and waits until
+  // the process is gone.
+  void Kill();
+
+ private:
+  std::intptr_t process_ = 0;
+};
+
+// Makes a user other than this one the owner of `file`; why not, where the
+// test cannot.
+std::string GiveToAnotherUser(const std::filesystem::path& file);
 
 // How many files, sockets and other kernel handles this process holds open
 // now; nothing where the platform cannot tell.

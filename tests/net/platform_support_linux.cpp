@@ -1,18 +1,26 @@
 #include <sched.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "bridge/linux/curl_transport.h"
+#include "bridge/text.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate) {
-  return std::make_unique<CurlTransport>(u"tobrin", certificate.string());
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate,
+                                                 TransportLimits limits) {
+  return std::make_unique<CurlTransport>(u"tobrin", certificate.string(), limits);
 }
 
 std::string TlsUntestableReason() {
@@ -30,6 +38,43 @@ std::optional<std::size_t> OpenHandleCount() {
     ++count;
   }
   return count;
+}
+
+extern char** environ;
+
+DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string& target) {
+  std::filesystem::path helper =
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "download_helper";
+  std::vector<std::string> words{helper.string(), text::Utf16ToUtf8(url),
+                                 text::Utf16ToUtf8(target)};
+  std::vector<char*> argv;
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    throw std::runtime_error("cannot start " + helper.string());
+  }
+  process_ = pid;
+}
+
+DownloadProcess::~DownloadProcess() {
+  Kill();
+}
+
+void DownloadProcess::Kill() {
+  if (process_ <= 0) return;
+  kill(static_cast<pid_t>(process_), SIGKILL);
+  waitpid(static_cast<pid_t>(process_), nullptr, 0);
+  process_ = 0;
+}
+
+std::string GiveToAnotherUser(const std::filesystem::path& file) {
+  // "nobody" on Debian.
+  constexpr uid_t kOtherUser = 65534;
+  if (chown(file.c_str(), kOtherUser, kOtherUser) != 0) {
+    return "cannot give a file to another user: " + std::string(std::strerror(errno));
+  }
+  return {};
 }
 
 namespace {

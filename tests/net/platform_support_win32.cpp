@@ -1,12 +1,16 @@
 #include <windows.h>
 
+#include <stdexcept>
+
 #include "bridge/win32/wininet_transport.h"
+#include "bridge/windows_command_line.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 
 // WinINet trusts only the system's certificate authorities.
-std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path&) {
-  return std::make_unique<WinInetTransport>(u"tobrin");
+std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path&,
+                                                 TransportLimits limits) {
+  return std::make_unique<WinInetTransport>(u"tobrin", limits);
 }
 
 std::string TlsUntestableReason() {
@@ -43,3 +47,38 @@ StubFileBrowser::StubFileBrowser(const ScratchFolder&, const std::filesystem::pa
 StubFileBrowser::~StubFileBrowser() = default;
 
 const char kOptionLikePathSeen[] = "-x y";
+
+DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string& target) {
+  wchar_t self[MAX_PATH];
+  DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::filesystem::path helper =
+      std::filesystem::path(std::wstring(self, n)).parent_path() / "download_helper.exe";
+  std::u16string commandLine = QuoteWindowsArgument(helper.u16string()) + u" " +
+                               QuoteWindowsArgument(url) + u" " + QuoteWindowsArgument(target);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
+                      FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    throw std::runtime_error("cannot start " + helper.u8string());
+  }
+  CloseHandle(info.hThread);
+  process_ = reinterpret_cast<std::intptr_t>(info.hProcess);
+}
+
+DownloadProcess::~DownloadProcess() {
+  Kill();
+}
+
+void DownloadProcess::Kill() {
+  if (!process_) return;
+  HANDLE process = reinterpret_cast<HANDLE>(process_);
+  TerminateProcess(process, 1);
+  WaitForSingleObject(process, INFINITE);
+  CloseHandle(process);
+  process_ = 0;
+}
+
+std::string GiveToAnotherUser(const std::filesystem::path&) {
+  return "a Windows program needs a privilege to give a file away; the owner is tested natively";
+}

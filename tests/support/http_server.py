@@ -4,7 +4,9 @@
     http_server.py FOLDER [--tls]
 
 Listens on 127.0.0.1 on a free port and writes that port to FOLDER/port once
-it listens. With --tls it first makes a certificate for 127.0.0.1 with
+it listens. Without --tls it also keeps a tarpit, whose port it writes to
+FOLDER/tarpit first: a port where connections are not accepted until
+TARPIT_SECONDS after the start, when the same paths are served there. With --tls it first makes a certificate for 127.0.0.1 with
 openssl (FOLDER/cert.pem, FOLDER/key.pem) and speaks TLS. It stops when
 FOLDER/lease disappears, when the process that started it ends, or after
 an hour, and then removes FOLDER/port.
@@ -18,6 +20,13 @@ Paths:
   /long/N         Content-Length N, then 2*N bytes
   /short/N        Content-Length N, then N/2 bytes and an orderly close
   /loop           302 to itself, forever
+  /goto?URL       302 to URL
+  /chunked/N      N bytes in chunks of at most 1000, then the last chunk; to an
+                  HTTP/1.0 request, as a server must, N bytes without a length
+  /chunked-cut/N  the same, but an orderly close after N/2 bytes, before the last
+                  chunk (or, to HTTP/1.0, before the end no length announces)
+  /hang/N         Content-Length N, N/2 bytes, then silence until the client
+                  leaves, or the rest after HANG_SECONDS
   /echo...        200, the request line's target, user agent and version
 """
 import http.server
@@ -33,6 +42,12 @@ import time
 LIFETIME_SECONDS = 3600
 # Long enough for the client to be waiting mid-body, short enough for a test.
 STALL_SECONDS = 1.0
+# How long a silent server waits for its client to give up, and the tarpit
+# leaves connections unanswered: long beside the limits the tests set, short
+# beside the time the system tries to connect (some 2 minutes).
+HANG_SECONDS = 60
+TARPIT_SECONDS = 60
+CHUNK_BYTES = 1000
 
 
 BLOCK = bytes((i * 31 + 7) % 251 for i in range(251 * 256))
@@ -65,7 +80,30 @@ class Handler(http.server.BaseHTTPRequestHandler):
         for piece in pattern(sent):
             self.wfile.write(piece)
 
+    def send_chunked(self, n, whole):
+        body = b"".join(pattern(n if whole else n // 2))
+        self.close_connection = True
+        if self.request_version != "HTTP/1.1":
+            self.send_response(200)
+            self.end_headers()
+            self.wfile.write(body)
+            return
+        self.protocol_version = "HTTP/1.1"
+        self.send_response(200)
+        self.send_header("Transfer-Encoding", "chunked")
+        self.send_header("Connection", "close")
+        self.end_headers()
+        for start in range(0, len(body), CHUNK_BYTES):
+            piece = body[start:start + CHUNK_BYTES]
+            self.wfile.write(b"%x\r\n%s\r\n" % (len(piece), piece))
+        if whole:
+            self.wfile.write(b"0\r\n\r\n")
+        self.wfile.flush()
+
     def do_GET(self):
+        if self.path.startswith("/goto?"):
+            self.send_body(302, b"moved", [("Location", self.path[len("/goto?"):])])
+            return
         parts = self.path.split("/")
         kind = parts[1] if len(parts) > 1 else ""
         arg = parts[2] if len(parts) > 2 else ""
@@ -103,6 +141,23 @@ class Handler(http.server.BaseHTTPRequestHandler):
             for piece in pattern(2 * n):
                 self.wfile.write(piece)
             self.close_connection = True
+        elif kind in ("chunked", "chunked-cut"):
+            self.send_chunked(int(arg), kind == "chunked")
+        elif kind == "hang":
+            n = int(arg)
+            self.send_pattern(n, n // 2)
+            self.wfile.flush()
+            # Whatever the client sends, nothing more comes from here for a
+            # long time; a client still there gets the rest of the body.
+            self.connection.settimeout(HANG_SECONDS)
+            try:
+                while self.connection.recv(4096):
+                    pass
+            except socket.timeout:
+                self.wfile.write(b"".join(pattern(n))[n // 2:])
+            except OSError:
+                pass
+            self.close_connection = True
         elif kind == "loop":
             self.send_body(302, b"moved", [("Location", "/loop")])
         elif kind.startswith("echo"):
@@ -132,6 +187,33 @@ def make_certificate(folder):
     return cert, key
 
 
+def open_tarpit():
+    """A listening socket whose queue is full, so that the system drops the
+    next connection attempts unanswered; and the connections that fill it."""
+    tarpit = socket.socket()
+    tarpit.bind(("127.0.0.1", 0))
+    tarpit.listen(0)
+    fillers = []
+    while len(fillers) < 64:
+        filler = socket.socket()
+        filler.settimeout(0.5)
+        try:
+            filler.connect(tarpit.getsockname())
+        except OSError:
+            filler.close()
+            break
+        fillers.append(filler)
+    return tarpit, fillers
+
+
+def serve_tarpit_later(tarpit):
+    time.sleep(TARPIT_SECONDS)
+    server = Server(tarpit.getsockname(), Handler, bind_and_activate=False)
+    server.socket.close()
+    server.socket = tarpit
+    server.serve_forever()
+
+
 def main():
     folder = sys.argv[1]
     server = Server(("127.0.0.1", 0), Handler)
@@ -140,6 +222,11 @@ def main():
         context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
         context.load_cert_chain(cert, key)
         server.socket = context.wrap_socket(server.socket, server_side=True)
+    else:
+        tarpit, fillers = open_tarpit()
+        threading.Thread(target=serve_tarpit_later, args=(tarpit,), daemon=True).start()
+        with open(os.path.join(folder, "tarpit"), "w") as f:
+            f.write(str(tarpit.getsockname()[1]))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     port_file = os.path.join(folder, "port")
     with open(port_file + ".new", "w") as f:

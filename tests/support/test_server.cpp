@@ -122,6 +122,8 @@ TestServer::TestServer(bool tls) : tls_(tls) {
     throw std::runtime_error("the test server did not start");
   }
   port_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(portFile)));
+  if (!tls)
+    tarpitPort_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(folder_.path() / "tarpit")));
 }
 
 TestServer::~TestServer() {
@@ -138,6 +140,10 @@ std::u16string TestServer::Url(std::string_view path) const {
   std::string url = (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) +
                     std::string(path);
   return text::Utf8ToUtf16(url);
+}
+
+std::u16string TestServer::TarpitUrl(std::string_view path) const {
+  return text::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(tarpitPort_) + std::string(path));
 }
 
 std::string PatternBytes(std::size_t n) {

@@ -37,6 +37,9 @@ class TestServer {
   std::uint16_t port() const { return port_; }
   // "http://127.0.0.1:PORT" (https with TLS) followed by `path`.
   std::u16string Url(std::string_view path) const;
+  // The same on the server's tarpit, which answers no connection for a minute
+  // after the server starts (not with TLS).
+  std::u16string TarpitUrl(std::string_view path) const;
   // The server's self-signed certificate, PEM (TLS only).
   std::filesystem::path CertificateFile() const { return folder_.path() / "cert.pem"; }
 
@@ -44,6 +47,7 @@ class TestServer {
   ScratchFolder folder_;
   bool tls_;
   std::uint16_t port_ = 0;
+  std::uint16_t tarpitPort_ = 0;
   std::intptr_t process_ = 0;
 };
 
