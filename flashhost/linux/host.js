@@ -143,7 +143,9 @@
       player = window.RufflePlayer.newest().createPlayer();
       document.getElementById("stage").appendChild(player);
     }
-    player.load({ url: url, allowScriptAccess: true });
+    // A movie's relative addresses name files beside it on the disc, as in
+    // the Flash runtime; Ruffle would resolve them against this page.
+    player.load({ url: url, base: new URL(".", url).href, allowScriptAccess: true });
   }
 
   window.tobrinHost = {
