@@ -56,6 +56,10 @@ for file in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so /usr/share/tobrin
             /usr/share/icons/hicolor/256x256/apps/tobrin.png; do
   dpkg -S "$file" >/dev/null || { echo "not installed by the package: $file"; exit 1; }
 done
+# "Open with" offers it for a disc image: the desktop database, which the
+# package's installation updates, lists it for the image's type.
+grep -q '^application/x-cd-image=.*org\.tobrin\.Tobrin\.desktop' \
+  /usr/share/applications/mimeinfo.cache || { echo "not offered for disc images"; exit 1; }
 # The installed program is the one on the PATH that the desktop file starts.
 [ "$(command -v tobrin)" = /usr/bin/tobrin ] || { echo "tobrin on the PATH: $(command -v tobrin)"; exit 1; }
 
