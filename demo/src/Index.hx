@@ -1,5 +1,9 @@
 import flash.Lib;
+import flash.display.Loader;
 import flash.display.Sprite;
+import flash.events.Event;
+import flash.events.IOErrorEvent;
+import flash.net.URLRequest;
 import flash.text.TextField;
 
 // The demo course menu: one button for each thing the player can do, and a
@@ -58,6 +62,19 @@ class Index {
     add(Widgets.label("回答 Reply:", 18, Widgets.INK, true), col1, 560);
     replyLine = add(Widgets.label("", 18, Widgets.ACCENT, true), col1 + 130, 560);
 
+    // The course's cover, a picture with a Chinese name beside the movies on
+    // the disc: a relative address finds it there.
+    var cover = add(new Loader(), col1, 630);
+    var caption = add(Widgets.label("", 16, 0xFFFFFF, true), col1 + 20, 668);
+    cover.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(_) {
+      caption.textColor = Widgets.INK;
+      caption.text = "课程.png 未找到 not found";
+    });
+    cover.contentLoaderInfo.addEventListener(Event.COMPLETE, function(_) {
+      caption.text = "课程.png  光盘上的中文文件名 A Chinese file name on the disc";
+    });
+    cover.load(new URLRequest("课程.png"));
+
     // The first call: where the course runs from.
     show(Host.call("getRunPath"));
   }
@@ -70,6 +87,7 @@ class Index {
   }
 
   static function show(text:String) {
+    replyLine.textColor = Host.answered ? Widgets.ACCENT : Widgets.NO_REPLY;
     replyLine.text = text;
   }
 

@@ -9,6 +9,9 @@ import flash.text.TextFormat;
 class Widgets {
   public static inline var INK = 0x1F2D3D;
   public static inline var ACCENT = 0x2E7D32;
+  // A call that got no reply is shown in this colour, so the accent on the
+  // reply line always means an answer.
+  public static inline var NO_REPLY = 0x8D6E63;
 
   // The runtime's start-up pins the stage to the top left; a course page is
   // shown whole and centred, as the player presents movies.

@@ -184,8 +184,7 @@
     }
     // A movie's relative addresses lead from its own folder, as in the
     // Flash runtime's own host, not from the host page's.
-    const base = url.slice(0, url.lastIndexOf("/") + 1);
-    player.load({ url: url, base: base, allowScriptAccess: true });
+    player.load({ url: url, base: new URL(".", url).href, allowScriptAccess: true });
   }
 
   window.tobrinHost = {
