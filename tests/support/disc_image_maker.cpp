@@ -7,7 +7,7 @@
 
 bool MakeDiscImage(const std::filesystem::path& tree, const std::filesystem::path& image,
                    DiscNames names) {
-  std::vector<std::string> args = {TOBRIN_XORRISO, "-as", "mkisofs", "-quiet", "-V", "COURSE",
+  std::vector<std::string> args = {TOBRIN_MKISOFS, "-quiet", "-V", "COURSE",
                                    // Names are UTF-8 whatever the test's locale.
                                    "-input-charset", "utf-8"};
   if (names != DiscNames::kPlainIso9660) args.insert(args.end(), {"-J", "-joliet-long"});
