@@ -438,6 +438,15 @@ TEST_F(ProgramTest, PlaysADiscImageOrFolderGivenOnTheCommandLine) {
     server.Answer("");
     std::tie(movie, results) = NextReport();
     EXPECT_EQ(movie, "/start") << disc;
+    // A folder inside an image is shown as the folder that holds the image.
+    fs::remove(base / "opened");
+    server.Answer("OpenFlashFiles:E:\\课程\n");
+    EXPECT_EQ(NextReport().first, "/start");
+    EXPECT_TRUE(Eventually([&] { return fs::exists(base / "opened"); }));
+    std::ifstream opened(base / "opened");
+    std::string shown;
+    std::getline(opened, shown);
+    EXPECT_EQ(shown, (disc == image ? base : base / "disc/课程").string()) << disc;
     server.Answer("");
     // The close box: a movie's "flashClose" would report once more after it.
     Shell("wmctrl -c Lirasol");

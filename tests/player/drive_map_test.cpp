@@ -87,4 +87,63 @@ TEST(DriveMapToLocalPath, MapsDriveLettersAndKeepsOtherPaths) {
   EXPECT_EQ(mapped->ToLocalPath(u"d:/qavo.rar"), std::optional<std::string>("/data/qavo.rar"));
 }
 
+TEST(DriveMapToWindowsPath, WritesLocalFoldersAsWindowsDoes) {
+  auto map = DriveMap::FromSetting(
+      "C=fixed:/;E=cdrom:/media/cd/;F=cdrom:/home/me/course.iso;G=fixed:/home/me", "");
+  ASSERT_TRUE(map);
+  struct Case {
+    const char* local;
+    const char16_t* windows;  // null: no drive holds it
+  } cases[] = {
+      {"/media/cd", u"E:\\"},
+      {"/media/cd/", u"E:\\"},
+      {"/media/cd/video/intro.flv", u"E:\\video\\intro.flv"},
+      {"/home/me/course.iso", u"F:\\"},
+      {"/home/me/course.iso/课程", u"F:\\课程"},
+      // The deepest folder that holds the path wins.
+      {"/home/me", u"G:\\"},
+      {"/home/me/docs", u"G:\\docs"},
+      {"/home/meg", u"C:\\home\\meg"},
+      {"/media/cdrom", u"C:\\media\\cdrom"},
+      {"/", u"C:\\"},
+      {"/tmp//x/./y", u"C:\\tmp\\x\\y"},
+      {"relative/path", nullptr},
+      {"", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto windows = map->ToWindowsPath(c.local);
+    if (c.windows) {
+      EXPECT_EQ(windows, std::optional<std::u16string>(c.windows)) << c.local;
+    } else {
+      EXPECT_FALSE(windows.has_value()) << c.local;
+    }
+  }
+  auto noRoot = DriveMap::FromSetting("E=cdrom:/media/cd", "");
+  EXPECT_FALSE(noRoot->ToWindowsPath("/home/me").has_value());
+}
+
+TEST(DriveMapPutDiscFirst, TheDiscTakesTheFirstCdRomLetter) {
+  struct Case {
+    const char* setting;  // null: the machine's map without discs
+    const char* letters;  // letter=folder for each CD-ROM drive afterwards
+  } cases[] = {
+      {nullptr, "E=/disc"},
+      {"C=fixed:/;E=cdrom:/media/a;F=cdrom:/media/b", "E=/disc F=/media/a G=/media/b"},
+      {"C=fixed:/;E=fixed:/data", "F=/disc"},
+      {"C=fixed:/;H=cdrom:/media/a;I=fixed:/x", "H=/disc J=/media/a"},
+      {"C=fixed:/;E=cdrom:/media/a;F=fixed:/f", "E=/disc G=/media/a"},
+  };
+  for (const auto& c : cases) {
+    auto map = c.setting ? DriveMap::FromSetting(c.setting, "")
+                         : std::optional<DriveMap>(DriveMap::FromMountInfo("", ""));
+    ASSERT_TRUE(map);
+    map->PutDiscFirst("/disc");
+    std::string letters;
+    for (const MappedDrive& drive : map->CdRomDrives()) {
+      letters += std::string(letters.empty() ? "" : " ") + drive.letter + "=" + drive.folder;
+    }
+    EXPECT_EQ(letters, c.letters) << (c.setting ? c.setting : "(none)");
+  }
+}
+
 }  // namespace
