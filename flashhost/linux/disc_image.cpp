@@ -51,8 +51,8 @@ struct DiscImage::Handle {
   iso9660_t* iso;
 };
 
-DiscImage::DiscImage(std::unique_ptr<Handle> handle, std::uint64_t imageSize)
-    : m_handle(std::move(handle)), m_imageSize(imageSize) {}
+DiscImage::DiscImage(std::unique_ptr<Handle> handle, std::string path, std::uint64_t imageSize)
+    : m_handle(std::move(handle)), m_path(std::move(path)), m_imageSize(imageSize) {}
 
 DiscImage::~DiscImage() = default;
 
@@ -69,7 +69,7 @@ std::unique_ptr<DiscImage> DiscImage::Open(const std::string& path) {
   iso9660_t* iso = iso9660_open_ext(path.c_str(), ISO_EXTENSION_ALL);
   if (!iso) return nullptr;
   std::unique_ptr<DiscImage> image(
-      new DiscImage(std::make_unique<Handle>(iso), static_cast<std::uint64_t>(info.st_size)));
+      new DiscImage(std::make_unique<Handle>(iso), path, static_cast<std::uint64_t>(info.st_size)));
   // An image whose root cannot be read is no image to play.
   if (!image->List("")) return nullptr;
   return image;
@@ -178,11 +178,15 @@ std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath) {
   return current;
 }
 
-std::optional<std::string> DiscImage::Read(const Entry& file) {
-  if (file.folder) return std::nullopt;
-  // A damaged image may claim any extent: only what the file holds is read.
+std::optional<std::uint64_t> DiscImage::OffsetOf(const Entry& file) const {
+  // A damaged image may claim any extent: only what the image holds counts.
   const std::uint64_t offset = std::uint64_t{file.firstBlock} * ISO_BLOCKSIZE;
-  if (offset > m_imageSize || file.size > m_imageSize - offset) return std::nullopt;
+  if (file.folder || offset > m_imageSize || file.size > m_imageSize - offset) return std::nullopt;
+  return offset;
+}
+
+std::optional<std::string> DiscImage::Read(const Entry& file) {
+  if (!OffsetOf(file)) return std::nullopt;
   if (file.size == 0) return std::string();
   const long blocks = static_cast<long>((file.size + ISO_BLOCKSIZE - 1) / ISO_BLOCKSIZE);
   std::string content(static_cast<std::size_t>(blocks) * ISO_BLOCKSIZE, '\0');

@@ -38,16 +38,24 @@ class DiscImage {
   // it does or cannot be read.
   std::optional<std::string> Read(const Entry& file);
 
+  // Where a file entry's bytes lie in the image file: they are one piece
+  // from there. Nothing when the image ends before the file does.
+  std::optional<std::uint64_t> OffsetOf(const Entry& file) const;
+
+  // The image file's path, as opened.
+  const std::string& Path() const { return m_path; }
+
   // The entries of a folder, without "." and "..".
   const std::vector<Entry>* List(const std::string& folderPath);
 
  private:
   struct Handle;
-  explicit DiscImage(std::unique_ptr<Handle> handle, std::uint64_t imageSize);
+  DiscImage(std::unique_ptr<Handle> handle, std::string path, std::uint64_t imageSize);
   // The Joliet names of a folder's entries, in the order of its records.
   std::vector<std::string> JolietNames(std::uint32_t firstBlock, std::uint32_t size);
 
   std::unique_ptr<Handle> m_handle;
+  std::string m_path;
   std::uint64_t m_imageSize;
   // Folders already read, by their path inside the image.
   std::map<std::string, std::vector<Entry>> m_folders;

@@ -12,6 +12,7 @@
 #include "bridge/text.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/host_scheme.h"
+#include "flashhost/linux/image_stream.h"
 #include "flashhost/linux/served_files.h"
 
 namespace flashhost {
@@ -63,6 +64,14 @@ HostFiles HostFilesUnder(const std::string& prefix) {
 HostFiles FindHostFiles() {
   return HostFilesUnder(ProgramFolder() + "/..");
 }
+
+namespace {
+
+// Files of a disc image up to this size are read whole, in one go; longer
+// ones are streamed.
+constexpr std::uint32_t kReadWholeLimit = 1024 * 1024;  // bytes
+
+}  // namespace
 
 struct FlashControl::Impl {
   Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
@@ -117,16 +126,21 @@ struct FlashControl::Impl {
     GInputStream* stream = nullptr;
     goffset size = 0;
     if (file && file->image) {
-      // Read whole from the image: movies and their media are small beside
-      // the disc, and the image's extents need no stream of their own.
-      if (auto content = file->image->Read(file->entry)) {
-        size = static_cast<goffset>(content->size());
-        auto* held = new std::string(std::move(*content));
-        GBytes* bytes = g_bytes_new_with_free_func(
-            held->data(), held->size(),
-            [](gpointer data) { delete static_cast<std::string*>(data); }, held);
-        stream = g_memory_input_stream_new_from_bytes(bytes);
-        g_bytes_unref(bytes);
+      const DiscImage::Entry& entry = file->entry;
+      if (entry.size <= kReadWholeLimit) {
+        if (auto content = file->image->Read(entry)) {
+          size = static_cast<goffset>(content->size());
+          auto* held = new std::string(std::move(*content));
+          GBytes* bytes = g_bytes_new_with_free_func(
+              held->data(), held->size(),
+              [](gpointer data) { delete static_cast<std::string*>(data); }, held);
+          stream = g_memory_input_stream_new_from_bytes(bytes);
+          g_bytes_unref(bytes);
+        }
+      } else if (auto offset = file->image->OffsetOf(entry)) {
+        // Videos and other long files come from the image as they play.
+        size = static_cast<goffset>(entry.size);
+        stream = NewFileRangeStream(file->image->Path(), *offset, entry.size);
       }
     } else if (file) {
       GFile* handle = g_file_new_for_path(file->path.c_str());

@@ -14,6 +14,7 @@
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
 #include "bridge/text.h"
+#include "tests/support/disc_image_maker.h"
 #include "tests/support/recording_host.h"
 
 namespace fs = std::filesystem;
@@ -55,9 +56,10 @@ class FlashControlTest : public ::testing::Test {
                    const std::function<void(WebKitWebView*)>& then = {}) {
     loop = g_main_loop_new(nullptr, FALSE);
     flashhost::FlashControl control(
-        flashhost::HostFilesUnder(TOBRIN_STAGE_DIR), discs, {{'E', disc.string()}},
+        flashhost::HostFilesUnder(TOBRIN_STAGE_DIR), discs,
+        {{'E', driveE.empty() ? disc.string() : driveE}},
         [this](std::u16string_view path) -> std::optional<std::string> {
-          return (disc / text::Utf16ToUtf8(path)).string();
+          return ((driveE.empty() ? disc : fs::path(driveE)) / text::Utf16ToUtf8(path)).string();
         },
         [&](const char16_t* request) {
           requests.push_back(request);
@@ -88,6 +90,7 @@ class FlashControlTest : public ::testing::Test {
 
   fs::path disc;
   flashhost::DiscFiles discs;
+  std::string driveE;  // drive E:'s folder or image; the disc folder when empty
   ProbeHost host;
   GMainLoop* loop = nullptr;
   std::vector<std::u16string> requests;
@@ -218,6 +221,47 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
       {"/etc/passwd", "refused"},         {"", "refused"},
   };
   EXPECT_EQ(reads, expectedReads);
+}
+
+TEST_F(FlashControlTest, ServesADiscImagesFilesShortAndLong) {
+  AddMovie("CallProbe.swf", "index.swf");
+  WriteCalls("call:probeReport\n");
+  // Short files are read whole, long ones streamed from the image.
+  std::string small(1000, '\0');
+  std::string large(3 * 1024 * 1024 + 17, '\0');
+  for (std::string* content : {&small, &large}) {
+    for (std::size_t i = 0; i < content->size(); ++i) content->at(i) = char(i * 7 + i / 4096);
+  }
+  std::ofstream(disc / "small.bin", std::ios::binary) << small;
+  std::ofstream(disc / "large.bin", std::ios::binary) << large;
+  fs::path image = disc.string() + ".iso";
+  ASSERT_TRUE(MakeDiscImage(disc, image));
+  driveE = discs.AddImage(image.string()).value_or("");
+  ASSERT_FALSE(driveE.empty());
+  // Each file's length and the sum of its bytes, as the page received them.
+  auto digest = [](const std::string& bytes) {
+    std::uint32_t sum = 0;
+    for (unsigned char c : bytes) sum = sum * 31 + c;
+    return std::to_string(bytes.size()) + ":" + std::to_string(sum);
+  };
+  std::map<std::string, std::string> got;
+  ASSERT_FALSE(Play("index.swf", u"probeReport", [&](WebKitWebView* view) {
+                 for (const char* name : {"small.bin", "large.bin", "missing.bin"}) {
+                   got[name] = Evaluate(
+                       view,
+                       std::string("(function(){try{var x=new XMLHttpRequest();") +
+                           "x.open('GET','tobrin://app/disc/E/" + name +
+                           "',false);x.overrideMimeType('text/plain; charset=x-user-defined');"
+                           "x.send();if(x.status!=200)return 'refused';var s=0;"
+                           "for(var i=0;i<x.responseText.length;i++)"
+                           "s=(Math.imul(s,31)+(x.responseText.charCodeAt(i)&255))>>>0;"
+                           "return x.responseText.length+':'+s;}catch(e){return 'refused';}})()");
+                 }
+               }).empty());
+  fs::remove(image);
+  std::map<std::string, std::string> expected = {
+      {"small.bin", digest(small)}, {"large.bin", digest(large)}, {"missing.bin", "refused"}};
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(FlashControlTest, AnAvm1MovieGetsTheBridgesReplies) {
