@@ -1,0 +1,129 @@
+// The floor the Linux program is measured against: the least a WebKitGTK
+// host needs to play a movie in Ruffle. The same Ruffle files, the same movie
+// and renderer, served through a scheme of its own; a movie's calls are
+// answered inside the page with null, caught by wrapping window.Function as
+// the program's page does. Nothing else: no splash, no player window, no
+// call bridge, no device font.
+//
+// Usage: floor_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
+#include <gtk/gtk.h>
+#include <libsoup/soup.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+const char kPage[] = R"(<!doctype html>
+<html><head><meta charset="utf-8">
+<style>html,body{margin:0;width:100%;height:100%;overflow:hidden}
+ruffle-player{display:block;width:100%;height:100%}</style>
+<script>
+const kCallBody = /^return \(([\s\S]*)\)\(\.\.\.arguments\);$/;
+const NativeFunction = window.Function;
+function callFor(args) {
+  if (args.length !== 1 || typeof args[0] !== "string" || !kCallBody.test(args[0])) return null;
+  return function () { return null; };
+}
+window.Function = new Proxy(NativeFunction, {
+  construct(t, a, n) { return callFor(a) || Reflect.construct(t, a, n); },
+  apply(t, self, a) { return callFor(a) || Reflect.apply(t, self, a); },
+});
+window.RufflePlayer = { config: { polyfills: false, autoplay: "on", unmuteOverlay: "hidden",
+  splashScreen: false, contextMenu: "off", letterbox: "on", allowScriptAccess: true,
+  publicPath: "ruffle/", preferredRenderer: "canvas" } };
+</script>
+<script src="ruffle/ruffle.js"></script>
+</head><body><script>
+const player = window.RufflePlayer.newest().createPlayer();
+document.body.appendChild(player);
+player.load({ url: "movie/INDEX", base: new URL("movie/", location.href).href,
+              allowScriptAccess: true });
+</script></body></html>)";
+
+struct Served {
+  std::string ruffleDir;
+  std::string movieDir;
+  std::string page;
+};
+
+std::string TypeOf(const std::string& path) {
+  auto ends = [&](const char* tail) { return g_str_has_suffix(path.c_str(), tail); };
+  if (ends(".html")) return "text/html; charset=utf-8";
+  if (ends(".js")) return "text/javascript; charset=utf-8";
+  if (ends(".wasm")) return "application/wasm";
+  if (ends(".txt")) return "text/plain; charset=utf-8";
+  return "application/x-shockwave-flash";
+}
+
+void OnRequest(WebKitURISchemeRequest* request, gpointer data) {
+  auto* served = static_cast<Served*>(data);
+  std::string path = webkit_uri_scheme_request_get_path(request);
+  GInputStream* stream = nullptr;
+  goffset size = -1;
+  if (path == "/page.html") {
+    GBytes* bytes = g_bytes_new(served->page.data(), served->page.size());
+    stream = g_memory_input_stream_new_from_bytes(bytes);
+    size = static_cast<goffset>(served->page.size());
+    g_bytes_unref(bytes);
+  } else if (path.find("..") == std::string::npos) {
+    std::string file;
+    if (path.rfind("/ruffle/", 0) == 0) file = served->ruffleDir + path.substr(7);
+    if (path.rfind("/movie/", 0) == 0) file = served->movieDir + path.substr(6);
+    if (!file.empty()) {
+      GFile* handle = g_file_new_for_path(file.c_str());
+      stream = G_INPUT_STREAM(g_file_read(handle, nullptr, nullptr));
+      g_object_unref(handle);
+    }
+  }
+  if (!stream) {
+    GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not found");
+    webkit_uri_scheme_request_finish_error(request, error);
+    g_error_free(error);
+    return;
+  }
+  WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
+  std::string type = TypeOf(path);
+  SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+  soup_message_headers_replace(headers, "Content-Type", type.c_str());
+  soup_message_headers_replace(headers, "Access-Control-Allow-Origin", "*");
+  webkit_uri_scheme_response_set_http_headers(response, headers);
+  webkit_uri_scheme_response_set_content_type(response, type.c_str());
+  webkit_uri_scheme_request_finish_with_response(request, response);
+  g_object_unref(response);
+  g_object_unref(stream);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: %s RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE\n", argv[0]);
+    return 2;
+  }
+  // As the program does: the optimising compiler competes with Ruffle's start.
+  g_setenv("JSC_useOMGJIT", "false", FALSE);
+  gtk_init(&argc, &argv);
+  Served served{argv[1], argv[2], kPage};
+  served.page.replace(served.page.find("INDEX"), 5, argv[3]);
+
+  WebKitWebContext* context = webkit_web_context_new();
+  webkit_web_context_register_uri_scheme(context, "floor", &OnRequest, &served, nullptr);
+  WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+  webkit_security_manager_register_uri_scheme_as_secure(security, "floor");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "floor");
+  GtkWidget* view = webkit_web_view_new_with_context(context);
+  webkit_settings_set_hardware_acceleration_policy(
+      webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
+      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_window_set_title(GTK_WINDOW(window), "Floor host");
+  gtk_window_maximize(GTK_WINDOW(window));
+  gtk_container_add(GTK_CONTAINER(window), view);
+  g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://app/page.html");
+  gtk_widget_show_all(window);
+  gtk_main();
+  return 0;
+}
