@@ -501,6 +501,125 @@ TEST_F(ProgramTest, WithoutRufflesFilesTheUserIsToldAndTheProgramEnds) {
   EXPECT_NE(text.find("ruffle/ruffle.js is missing"), std::string::npos) << text;
 }
 
+// The folder of the call socket of a run: "tobrin-PID-XXXXXX" in the
+// temporary folder; empty when there is none.
+fs::path SocketFolderOf(pid_t process) {
+  const char* tmp = getenv("TMPDIR");
+  std::string prefix = "tobrin-" + std::to_string(process) + "-";
+  for (const auto& entry : fs::directory_iterator(tmp && *tmp ? tmp : "/tmp")) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+  }
+  return {};
+}
+
+bool Gone(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  std::size_t close = line.rfind(')');
+  return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+TEST_F(ProgramTest, SignalsEndTheRunCleanlyAndLeftoversOfDeadRunsGo) {
+  const char* tmpEnv = getenv("TMPDIR");
+  const fs::path tmp = tmpEnv && *tmpEnv ? tmpEnv : "/tmp";
+  // A run that died without its exit step left its folder; a running one
+  // and a look-alike name keep theirs.
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const fs::path leftover = tmp / ("tobrin-" + std::to_string(dead) + "-Ab1Cd2");
+  const fs::path running = tmp / ("tobrin-" + std::to_string(getpid()) + "-Ab1Cd2");
+  const fs::path lookAlike = tmp / ("tobrin-" + std::to_string(dead) + "-Ab1");
+  for (const fs::path& folder : {leftover, running, lookAlike}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "calls") << "";
+  }
+  WriteIndexCalls("getRunPath\n");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    StartWithDisc();
+    ASSERT_EQ(NextReport(kStartTimeout).first, "/index") << signal;
+    EXPECT_FALSE(fs::exists(leftover)) << signal;
+    EXPECT_TRUE(fs::exists(running / "calls")) << signal;
+    EXPECT_TRUE(fs::exists(lookAlike / "calls")) << signal;
+    const fs::path own = SocketFolderOf(pid);
+    EXPECT_FALSE(own.empty()) << signal;
+    const pid_t web = WebProcessOf(pid);
+    ASSERT_GT(web, 0) << signal;
+    server.Answer("");
+    kill(pid, signal);
+    ASSERT_TRUE(Exited()) << signal;
+    // The exit step ran: status 0, no folder left, no web process.
+    EXPECT_EQ(exitStatus, 0) << signal;
+    EXPECT_FALSE(fs::exists(own)) << own << " " << signal;
+    EXPECT_TRUE(Eventually([&] { return Gone(web); })) << signal;
+  }
+  fs::remove_all(running);
+  fs::remove_all(lookAlike);
+}
+
+TEST_F(ProgramTest, ABrokenCallExtensionIsToldAndTheProgramEnds) {
+  // A copy of the program whose web process extension is no library.
+  fs::path stage = base / "stage";
+  const char* program = getenv("TOBRIN_TEST_PROGRAM");
+  fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
+  fs::copy(prefix, stage, fs::copy_options::recursive);
+  fs::remove(stage / "lib/tobrin/libtobrin-calls.so");
+  std::ofstream(stage / "lib/tobrin/libtobrin-calls.so") << "not a library";
+  setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
+  errorLog = base / "stderr.log";
+  WriteIndexCalls("getRunPath\n");
+  StartWithDisc();
+  if (program) {
+    setenv("TOBRIN_TEST_PROGRAM", program, 1);
+  } else {
+    unsetenv("TOBRIN_TEST_PROGRAM");
+  }
+  std::string dialog;
+  ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
+  Shell("xdotool windowactivate --sync " + dialog + " key Return");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 1);
+  std::ifstream log(errorLog);
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("calls from the movies cannot reach the program"), std::string::npos) << text;
+  EXPECT_NE(text.find((stage / "lib/tobrin/libtobrin-calls.so").string()), std::string::npos)
+      << text;
+}
+
+TEST_F(ProgramTest, TheCallLogShowsWhatTheDiscDoes) {
+  fs::create_directories(base / "downloads");
+  const fs::path logFile = base / "calls.log";
+  WriteIndexCalls("getRunPath\ntrace:a line the movie traced\nGetFlashFiles:" + server.Origin() +
+                  "/course.rar\nOpenFlashFiles:E:\\sub\nskipSWF\n");
+  Start("E=cdrom:" + (base / "disc").string() + ";D=fixed:" + (base / "downloads").string(),
+        {"--log=" + logFile.string()});
+  ASSERT_EQ(server.NextRequest(kStartTimeout).value_or("none"), "/course.rar");
+  server.Answer("archive bytes");
+  ASSERT_EQ(NextReport().first, "/index");
+  server.Answer("");
+  ASSERT_EQ(NextReport().first, "/start");
+  server.Answer("flashClose\n");
+  ASSERT_TRUE(Exited());
+  std::ifstream in(logFile);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& expected : std::vector<std::string>{
+           std::string(" call getRunPath (arguments 0 characters) -> <string>E:\\</string>, "),
+           std::string(" trace a line the movie traced\n"),
+           " download " + server.Origin() + "/course.rar -> " +
+               (base / "downloads/qavo.rar").string() + ": code 0, 13 bytes, ",
+           " folder " + (base / "disc/sub").string() + "\n",
+           " call skipSWF (arguments 0 characters) -> no reply, ",
+           " load start -> " + (base / "disc/start").string() + "\n",
+       }) {
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+  }
+  // A log that cannot be written ends the program before anything starts.
+  Start("", {"--log=" + (base / "no/such/folder/calls.log").string()});
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 2);
+}
+
 // Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
 // then 10 loads of the movie by "gotoSWF1", each with 100 more rounds; the
 // movie checks every reply itself. Memory is sampled at each report, while
