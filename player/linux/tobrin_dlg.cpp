@@ -1,10 +1,11 @@
 #include "player/linux/tobrin_dlg.h"
 
 #include <glib.h>
-#include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "bridge/call_notification.h"
@@ -17,6 +18,7 @@
 #include "player/invalid_argument_error.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/disc_chooser.h"
+#include "player/linux/download_progress.h"
 #include "player/linux/drive_probe.h"
 #include "player/linux/message_box.h"
 
@@ -109,6 +111,8 @@ bool CTobrinDlg::OnInitDialog() {
 void CTobrinDlg::OnCancel() {
   m_result = IDCANCEL;
   m_ended = true;
+  // A download under way ends with the run.
+  if (m_downloadCancel) *m_downloadCancel = true;
   if (m_loop && g_main_loop_is_running(m_loop)) g_main_loop_quit(m_loop);
 }
 
@@ -416,24 +420,39 @@ void CTobrinDlg::OpenFolder(std::u16string_view path) {
 }
 
 std::int32_t CTobrinDlg::DownloadFile(std::u16string_view url, std::u16string_view target) {
-  CurlTransport transport(text::Utf8ToUtf16(ApplicationName()));
   const std::u16string local = MappedPath(target);
-  if (!CallLog::On()) return ::DownloadFile(url, local, transport);
-  const Clock::time_point start = Clock::now();
-  std::string line = text::Utf16ToUtf8(url) + " -> " + text::Utf16ToUtf8(local) + ": ";
-  try {
-    std::int32_t code = ::DownloadFile(url, local, transport);
-    struct stat info {};
-    long long bytes = code == kDownloadOk && stat(text::Utf16ToUtf8(local).c_str(), &info) == 0
-                          ? info.st_size
-                          : 0;
-    CallLog::Write("download", line + "code " + std::to_string(code) + ", " +
-                                   std::to_string(bytes) + " bytes, " +
-                                   Milliseconds(Clock::now() - start));
-    return code;
-  } catch (const std::exception& error) {
-    CallLog::Write("download", line + "broken connection (" + error.what() + "), " +
-                                   Milliseconds(Clock::now() - start));
-    throw;
+  TransportLimits limits;
+  // The tests' silent servers need not hold a download for a whole minute.
+  if (const char* stall = g_getenv("TOBRIN_DOWNLOAD_STALL_SECONDS"); stall && *stall) {
+    limits.stall = std::chrono::seconds(std::max(1L, std::atol(stall)));
   }
+  const Clock::time_point start = Clock::now();
+  m_downloadCancel = std::make_shared<std::atomic<bool>>(m_ended);
+  DownloadOutcome outcome =
+      RunDownload(GTK_WINDOW(m_window), std::u16string(url), local, limits, m_downloadCancel);
+  m_downloadCancel.reset();
+  if (CallLog::On()) {
+    std::string line = text::Utf16ToUtf8(url) + " -> " + text::Utf16ToUtf8(local) + ": ";
+    if (outcome.cancelled) {
+      line += "cancelled";
+    } else if (outcome.error) {
+      try {
+        std::rethrow_exception(outcome.error);
+      } catch (const std::exception& error) {
+        line += std::string("broken connection (") + error.what() + ")";
+      } catch (...) {
+        line += "failed";
+      }
+    } else {
+      line += "code " + std::to_string(outcome.code);
+    }
+    line += ", " + std::to_string(outcome.bytes) + " bytes, " + Milliseconds(Clock::now() - start);
+    if (outcome.shown) line += ", progress shown";
+    CallLog::Write("download", line);
+  }
+  // A cancelled download ends as a broken connection does, with the earlier
+  // target kept, but the user who cancelled it is told nothing.
+  if (outcome.cancelled) return kDownloadNoConnection;
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  return outcome.code;
 }

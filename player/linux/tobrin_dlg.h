@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -114,6 +115,8 @@ class CTobrinDlg : public PlayerCore {
   bool m_ended = false;
   int m_result = 0;
   bool m_channelMissing = false;
+  // Set to end the download under way.
+  std::shared_ptr<std::atomic<bool>> m_downloadCancel;
   // The reply of the call being handled, for the call log.
   std::optional<std::u16string> m_loggedReply;
   // The window whose run EndRun ends.

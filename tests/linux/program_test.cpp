@@ -620,6 +620,83 @@ TEST_F(ProgramTest, TheCallLogShowsWhatTheDiscDoes) {
   EXPECT_EQ(exitStatus, 2);
 }
 
+std::string Content(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, blank-separated, in order.
+std::string Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+TEST_F(ProgramTest, SlowDownloadsShowTheirProgressAndCanBeCancelled) {
+  fs::create_directories(base / "downloads");
+  const fs::path target = base / "downloads/qavo.rar";
+  const fs::path logFile = base / "calls.log";
+  WriteIndexCalls("cTrace:ready\n");
+  setenv("TOBRIN_DOWNLOAD_STALL_SECONDS", "2", 1);
+  Start("E=cdrom:" + (base / "disc").string() + ";D=fixed:" + (base / "downloads").string(),
+        {"--log=" + logFile.string()});
+  unsetenv("TOBRIN_DOWNLOAD_STALL_SECONDS");
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+
+  // One that ends at once shows no window (the log says whether one showed).
+  server.Answer("GetFlashFiles:" + server.Origin() + "/fast.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/fast.rar");
+  server.Answer("fast bytes");
+  ASSERT_EQ(NextReport().first, "/index");
+  EXPECT_EQ(Content(target), "fast bytes");
+
+  // A slow one shows its window; Cancel ends it as a broken connection
+  // does, without a message.
+  server.Answer("GetFlashFiles:" + server.Origin() + "/slow.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/slow.rar");
+  server.AnswerPart("first bytes", 1 << 20);
+  std::string window;
+  ASSERT_TRUE(Eventually([&] { return !(window = FindWindow("Downloading")).empty(); }));
+  Shell("xdotool windowactivate --sync " + window + " key Return");
+  auto [movie, results] = NextReport();
+  ASSERT_EQ(movie, "/index");
+  EXPECT_EQ(results, "[null]");
+  EXPECT_TRUE(FindWindow("tobrin").empty());
+  EXPECT_TRUE(FindWindow("Downloading").empty());
+  EXPECT_EQ(Content(target), "fast bytes");
+  EXPECT_EQ(Names(base / "downloads"), "qavo.rar");
+
+  // A server that falls silent is given up on, as a broken connection is.
+  server.Answer("GetFlashFiles:" + server.Origin() + "/stalled.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/stalled.rar");
+  server.AnswerPart("first bytes", 1 << 20);
+  std::string dialog;
+  ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }));
+  Shell("xdotool windowactivate --sync " + dialog + " key Return");
+  ASSERT_EQ(NextReport().first, "/index");
+  EXPECT_EQ(Content(target), "fast bytes");
+  EXPECT_EQ(Names(base / "downloads"), "qavo.rar");
+  server.Answer("flashClose\n");
+  EXPECT_TRUE(Exited());
+
+  std::string log = Content(logFile);
+  auto lineOf = [&](const std::string& name) {
+    std::size_t at = log.find(" download " + server.Origin() + "/" + name);
+    return at == std::string::npos ? "(none)" : log.substr(at, log.find('\n', at) - at);
+  };
+  EXPECT_NE(lineOf("fast.rar").find(": code 0, 10 bytes, "), std::string::npos) << log;
+  EXPECT_EQ(lineOf("fast.rar").find("progress shown"), std::string::npos) << log;
+  EXPECT_NE(lineOf("slow.rar").find(": cancelled, 11 bytes, "), std::string::npos) << log;
+  EXPECT_NE(lineOf("slow.rar").find("progress shown"), std::string::npos) << log;
+  EXPECT_NE(lineOf("stalled.rar").find(": broken connection (no data from the server for 2 s"),
+            std::string::npos)
+      << log;
+}
+
 // Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
 // then 10 loads of the movie by "gotoSWF1", each with 100 more rounds; the
 // movie checks every reply itself. Memory is sampled at each report, while
