@@ -4,7 +4,10 @@
 // the movie's call is synchronous, as in Flash. It also gives the page
 // tobrinHostFile(path), which reads one of the host's own files (Ruffle's
 // module, the device font) straight from disk: through the page's scheme
-// those megabytes would cross from the program in small pieces.
+// those megabytes would cross from the program in small pieces. It says
+// hello to the program as soon as the page can call, so that the program
+// knows calls can reach it, and gives the page tobrinConsole(level, text)
+// for the program's call log.
 
 #include <fcntl.h>
 #include <sys/socket.h>
