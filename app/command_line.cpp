@@ -17,6 +17,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
     } else if (!optionsEnded && argument == "--version") {
       line.action = CommandLine::Action::kVersion;
       return line;
+    } else if (!optionsEnded && argument == "--log") {
+      line.log = "";
+    } else if (!optionsEnded && argument.rfind("--log=", 0) == 0) {
+      if (argument.size() == 6) return fail("--log= needs a file name");
+      line.log = argument.substr(6);
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {
       return fail("unknown option " + argument);
     } else if (line.path) {
@@ -32,7 +37,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
 
 std::string UsageText(std::string_view program) {
   std::string name(program);
-  return "Usage: " + name + " [PATH]\n" +
+  return "Usage: " + name + " [--log[=FILE]] [PATH]\n" +
          "Plays a courseware disc.\n"
          "\n"
          "PATH is a disc image (.iso) or a folder holding the disc's files (a copied\n"
@@ -41,6 +46,10 @@ std::string UsageText(std::string_view program) {
          "\n"
          "  -h, --help     show this help and exit\n"
          "      --version  show the program's version and exit\n"
+         "      --log      write a line for every call, reply, movie load, download,\n"
+         "                 folder, message and the movies' trace() output and\n"
+         "                 Ruffle's warnings and errors to standard error\n"
+         "      --log=FILE the same, added to FILE\n"
          "\n"
          "The environment variable TOBRIN_DRIVES maps drive letters to folders:\n"
          "  TOBRIN_DRIVES=\"E=cdrom:/srv/disc;D=fixed:/home/me/Downloads\"\n";

@@ -1,4 +1,4 @@
-// The Linux program's command line: tobrin [--help | --version] [PATH].
+// The Linux program's command line: tobrin [--help | --version] [--log[=FILE]] [PATH].
 #pragma once
 
 #include <optional>
@@ -11,6 +11,9 @@ struct CommandLine {
   Action action = Action::kPlay;
   // The disc to play: an image or a folder. Nothing: scan the drives.
   std::optional<std::string> path;
+  // The call log: empty for standard error, else the file it goes to;
+  // nothing when no log is kept.
+  std::optional<std::string> log;
   // For kUsageError: what was wrong, in plain words.
   std::string error;
 };

@@ -1,6 +1,8 @@
 // The Linux program's entry: the command line, the application's start-up,
 // then its exit step.
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <string>
@@ -8,8 +10,29 @@
 
 #include "app/command_line.h"
 #include "app/linux/tobrin_app.h"
+#include "flashhost/linux/call_channel.h"
+#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/message_box.h"
+#include "player/linux/tobrin_dlg.h"
+
+namespace {
+
+// Being told to end is the movie's "flashClose": the run ends, then the exit
+// step, which takes the web processes and the call socket's folder with it.
+void EndOnSignals() {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    g_unix_signal_add(
+        signal,
+        [](gpointer) -> gboolean {
+          CTobrinDlg::EndRun();
+          return G_SOURCE_CONTINUE;
+        },
+        nullptr);
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   flashhost::PrepareWebProcessEnvironment();
@@ -28,10 +51,16 @@ int main(int argc, char** argv) {
       return kExitBadDisc;
     case CommandLine::Action::kPlay: break;
   }
+  if (line.log && !flashhost::CallLog::Open(*line.log)) {
+    std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
+    return kExitBadDisc;
+  }
   if (!hasDisplay) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
     return kExitRuntimeMissing;
   }
+  EndOnSignals();
+  flashhost::CallChannel::RemoveLeftovers();
   CTobrinApp app;
   if (line.path && !app.UseDisc(*line.path, hasDisplay)) return app.ExitStatus();
   app.RunStartup();

@@ -89,6 +89,7 @@ std::uint32_t CTobrinApp::LoadRuntime(const std::uint8_t*, std::uint32_t) {
 void CTobrinApp::RunPlayerWindow() {
   CTobrinDlg dialog(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png");
   dialog.DoModal();
+  if (dialog.CallChannelMissing()) m_exitStatus = kExitRuntimeMissing;
 }
 
 void CTobrinApp::ShowLoadFailure(std::u16string_view text) {

@@ -24,6 +24,7 @@ struct Settings {
   std::string userAgent;
   std::string trustedCaFile;
   TransportLimits limits;
+  CurlTransport::ProgressObserver observer;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -31,7 +32,7 @@ using Clock = std::chrono::steady_clock;
 class CurlRequest : public HttpRequest {
  public:
   CurlRequest(const Settings& settings, const std::string& url, bool secure)
-      : stall_(settings.limits.stall) {
+      : stall_(settings.limits.stall), observer_(settings.observer) {
     if (!multi_ || !easy_) throw TransportError("libcurl could not start a transfer");
     errorText_[0] = '\0';
     CURL* easy = easy_.get();
@@ -149,6 +150,7 @@ class CurlRequest : public HttpRequest {
     Clock::time_point lastByte = Clock::now();
     const int pollMilliseconds = static_cast<int>(
         std::clamp<std::chrono::milliseconds::rep>(stall_.count(), 1, kPollMilliseconds));
+    Report();
     while (!ready() && !done_) {
       int running = 0;
       CURLMcode mc = curl_multi_perform(multi_.get(), &running);
@@ -160,6 +162,7 @@ class CurlRequest : public HttpRequest {
         }
       }
       if (ready() || done_) break;
+      Report();
       mc = curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
       if (curl_off_t now = Received(); now != seen) {
@@ -172,6 +175,15 @@ class CurlRequest : public HttpRequest {
                  .c_str());
       }
     }
+  }
+
+  void Report() {
+    if (!observer_) return;
+    curl_off_t body = 0;
+    curl_off_t total = -1;
+    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    if (!observer_(body, total)) throw TransportCancelled();
   }
 
   void ThrowIfFailed() {
@@ -187,6 +199,7 @@ class CurlRequest : public HttpRequest {
                                                                &curl_multi_cleanup};
   std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), &curl_easy_cleanup};
   std::chrono::milliseconds stall_;
+  const CurlTransport::ProgressObserver& observer_;
   bool added_ = false;
   bool done_ = false;
   bool paused_ = false;
@@ -250,7 +263,7 @@ std::unique_ptr<HttpSession> CurlTransport::OpenSession() {
   static CURLcode initResult = CURLE_OK;
   std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (initResult != CURLE_OK) throw TransportError(curl_easy_strerror(initResult));
-  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_, limits_});
+  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_, limits_, observer_});
 }
 
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {

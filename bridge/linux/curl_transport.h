@@ -1,9 +1,18 @@
 // The HTTP client on Linux: libcurl, driven one body chunk at a time.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "bridge/http_transport.h"
+#include "bridge/transport_error.h"
+
+// A download its observer stopped: it ends as a broken connection does, but
+// the user, who asked for it, needs no message.
+class TransportCancelled : public TransportError {
+ public:
+  TransportCancelled() : TransportError("the download was cancelled") {}
+};
 
 class CurlTransport : public HttpTransport {
  public:
@@ -12,6 +21,13 @@ class CurlTransport : public HttpTransport {
   explicit CurlTransport(std::u16string userAgent, std::string trustedCaFile = {},
                          TransportLimits limits = {});
 
+  // Told the body's bytes so far and its length (-1 while the server has
+  // given none) as the transfer runs, at least once a second, on the thread
+  // that downloads; returning false cancels the download with
+  // TransportCancelled.
+  using ProgressObserver = std::function<bool(long long received, long long total)>;
+  void ObserveProgress(ProgressObserver observer) { observer_ = std::move(observer); }
+
   std::optional<HttpTarget> SplitUrl(std::u16string_view url) override;
   std::unique_ptr<HttpSession> OpenSession() override;
 
@@ -19,4 +35,5 @@ class CurlTransport : public HttpTransport {
   std::string userAgent_;
   std::string trustedCaFile_;
   TransportLimits limits_;
+  ProgressObserver observer_;
 };

@@ -3,23 +3,71 @@
 #include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "flashhost/linux/call_wire.h"
 
 namespace flashhost {
 
-CallChannel::CallChannel(Handler handler) : m_handler(std::move(handler)) {
-  gchar* folder = g_dir_make_tmp("tobrin-XXXXXX", nullptr);
+namespace {
+
+constexpr char kFolderPrefix[] = "tobrin-";
+constexpr char kSocketName[] = "calls";
+
+// The process that made a folder named "tobrin-PID-XXXXXX", or 0 when the
+// name is not one of ours.
+pid_t OwnerOf(const char* name) {
+  if (!g_str_has_prefix(name, kFolderPrefix)) return 0;
+  const char* digits = name + sizeof kFolderPrefix - 1;
+  const char* end = digits;
+  while (g_ascii_isdigit(*end)) ++end;
+  if (end == digits || end - digits > 9 || *end != '-' || std::strlen(end + 1) != 6) return 0;
+  return static_cast<pid_t>(std::stol(std::string(digits, end)));
+}
+
+}  // namespace
+
+void CallChannel::RemoveLeftovers() {
+  const std::string tmp = g_get_tmp_dir();
+  GDir* dir = g_dir_open(tmp.c_str(), 0, nullptr);
+  if (!dir) return;
+  while (const gchar* name = g_dir_read_name(dir)) {
+    pid_t owner = OwnerOf(name);
+    if (owner <= 0 || owner == getpid()) continue;
+    // Another user's folder, or one of a process still running, stays.
+    std::string folder = tmp + "/" + name;
+    struct stat info {};
+    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
+      continue;
+    }
+    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+    g_unlink((folder + "/" + kSocketName).c_str());
+    g_rmdir(folder.c_str());
+  }
+  g_dir_close(dir);
+}
+
+CallChannel::CallChannel(Handler handler, HelloHandler onHello, ConsoleHandler onConsole)
+    : m_handler(std::move(handler)),
+      m_onHello(std::move(onHello)),
+      m_onConsole(std::move(onConsole)) {
+  // The owner's pid in the name tells a later run whether the folder is a
+  // leftover of a run that died without its exit step.
+  std::string pattern = kFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
+  gchar* folder = g_dir_make_tmp(pattern.c_str(), nullptr);
   if (!folder) return;
   m_folder = folder;
   g_free(folder);
-  std::string path = m_folder + "/calls";
+  std::string path = m_folder + "/" + kSocketName;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   if (path.size() >= sizeof address.sun_path) return;
@@ -63,6 +111,15 @@ int CallChannel::OnRequest(int fd, unsigned, void* data) {
   if (!request) {
     channel->Drop(connection);
     return G_SOURCE_REMOVE;
+  }
+  if (!request->empty() && (*request)[0] == wire::kHello) {
+    if (*request == wire::kHelloMessage && channel->m_onHello) channel->m_onHello();
+    return G_SOURCE_CONTINUE;
+  }
+  if (!request->empty() && (*request)[0] == wire::kConsole) {
+    if (request->size() >= 2 && channel->m_onConsole)
+      channel->m_onConsole((*request)[1], request->substr(2));
+    return G_SOURCE_CONTINUE;
   }
   std::optional<std::string> reply;
   try {

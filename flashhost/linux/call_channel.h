@@ -14,11 +14,20 @@ class CallChannel {
   // Gets the request's text (UTF-8); returns the reply, or nothing for none.
   using Handler = std::function<std::optional<std::string>(const std::string& request)>;
 
+  // Gets the web process extension's hello, or a console line (its level's
+  // letter, then its text).
+  using HelloHandler = std::function<void()>;
+  using ConsoleHandler = std::function<void(char level, const std::string& text)>;
+
   // Listens on a new socket in a folder only this user can enter.
-  explicit CallChannel(Handler handler);
+  explicit CallChannel(Handler handler, HelloHandler onHello = {}, ConsoleHandler onConsole = {});
   ~CallChannel();
   CallChannel(const CallChannel&) = delete;
   CallChannel& operator=(const CallChannel&) = delete;
+
+  // Removes the socket folders of this user's earlier runs whose process is
+  // gone: runs that died without their exit step.
+  static void RemoveLeftovers();
 
   // Where the web process extension connects; empty when listening failed.
   const std::string& SocketPath() const { return m_socketPath; }
@@ -34,6 +43,8 @@ class CallChannel {
   void Drop(Connection* connection);
 
   Handler m_handler;
+  HelloHandler m_onHello;
+  ConsoleHandler m_onConsole;
   std::string m_folder;
   std::string m_socketPath;
   int m_listenFd = -1;

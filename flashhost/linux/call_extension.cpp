@@ -4,7 +4,10 @@
 // the movie's call is synchronous, as in Flash. It also gives the page
 // tobrinHostFile(path), which reads one of the host's own files (Ruffle's
 // module, the device font) straight from disk: through the page's scheme
-// those megabytes would cross from the program in small pieces.
+// those megabytes would cross from the program in small pieces. It says
+// hello to the program as soon as the page can call, so that the program
+// knows calls can reach it, and gives the page tobrinConsole(level, text)
+// for the program's call log.
 
 #include <fcntl.h>
 #include <sys/socket.h>
@@ -136,6 +139,19 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
   return value;
 }
 
+// A line of the page's console, for the program's call log. Nothing waits
+// for it to be written.
+void SendConsoleLine(const char* level, const char* line, gpointer) {
+  if (!level || !line || !Connect()) return;
+  std::string message(1, flashhost::wire::kConsole);
+  message += level[0] ? level[0] : 'l';
+  message += line;
+  if (!flashhost::wire::SendMessage(g_socket, message)) {
+    close(g_socket);
+    g_socket = -1;
+  }
+}
+
 // The file's bytes as a Uint8Array, or null when the host serves no such file.
 // Read into memory the engine allocates itself: it refuses to wrap other memory.
 JSCValue* ReadHostFile(const char* path, gpointer) {
@@ -159,8 +175,8 @@ JSCValue* ReadHostFile(const char* path, gpointer) {
 }
 
 void SetFunction(JSCContext* js, const char* name, GCallback callback,
-                 std::vector<GType> parameters) {
-  JSCValue* function = jsc_value_new_functionv(js, name, callback, nullptr, nullptr, JSC_TYPE_VALUE,
+                 std::vector<GType> parameters, GType result = JSC_TYPE_VALUE) {
+  JSCValue* function = jsc_value_new_functionv(js, name, callback, nullptr, nullptr, result,
                                                parameters.size(), parameters.data());
   jsc_context_set_value(js, name, function);
   g_object_unref(function);
@@ -177,7 +193,14 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
   SetFunction(js, flashhost::kCallFunctionName, G_CALLBACK(CallProgram),
               {JSC_TYPE_VALUE, JSC_TYPE_VALUE});
   SetFunction(js, flashhost::kHostFileFunctionName, G_CALLBACK(ReadHostFile), {G_TYPE_STRING});
+  SetFunction(js, flashhost::kConsoleFunctionName, G_CALLBACK(SendConsoleLine),
+              {G_TYPE_STRING, G_TYPE_STRING}, G_TYPE_NONE);
   g_object_unref(js);
+  // The program waits for this to know that the page's calls can reach it.
+  if (Connect() && !flashhost::wire::SendMessage(g_socket, flashhost::wire::kHelloMessage)) {
+    close(g_socket);
+    g_socket = -1;
+  }
 }
 
 }  // namespace

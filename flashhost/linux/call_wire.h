@@ -18,6 +18,16 @@ inline constexpr std::uint32_t kMaxMessageBytes = 16u << 20;
 inline constexpr char kReplySet = '1';
 inline constexpr char kNoReply = '0';
 
+// Messages from the web process that are not calls start with a byte no call
+// request starts with ('<'), and get no reply. The extension says hello once
+// the host page's window can call, naming its wire version: a program hears
+// no hello from an extension that failed to load or is of another build.
+inline constexpr char kHello = '\x01';
+inline constexpr std::string_view kHelloMessage = "\x01tobrin-calls 1";
+// A line of the page's console, for the call log: the level's letter
+// ('l' log, 'i' info, 'w' warning, 'e' error, 'd' debug), then the text.
+inline constexpr char kConsole = '\x02';
+
 // Blocking: exactly `size` bytes, or false at the end of the data or on an
 // error.
 bool ReadAll(int fd, char* data, std::size_t size);

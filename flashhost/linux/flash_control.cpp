@@ -11,6 +11,7 @@
 
 #include "bridge/text.h"
 #include "flashhost/linux/call_channel.h"
+#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/image_stream.h"
 #include "flashhost/linux/served_files.h"
@@ -81,7 +82,46 @@ struct FlashControl::Impl {
         resolve(std::move(resolveMovie)),
         onCall(std::move(notify)),
         options(controlOptions),
-        channel([this](const std::string& request) { return HandleCall(request); }) {}
+        channel([this](const std::string& request) { return HandleCall(request); },
+                [this] { channelUp = true; },
+                [](char level, const std::string& line) { LogConsoleLine(level, line); }) {}
+
+  ~Impl() {
+    if (channelCheck) g_source_remove(channelCheck);
+  }
+
+  // Ruffle writes its log through console.log as "LEVEL origin message"; the
+  // movie's trace() lines come from its log adapter.
+  static void LogConsoleLine(char level, const std::string& line) {
+    const char* kind = level == 'e'   ? "console-error"
+                       : level == 'w' ? "console-warning"
+                                      : "console";
+    std::string text = line;
+    auto startsWith = [&](const char* word) { return text.rfind(word, 0) == 0; };
+    if (startsWith("INFO ") && text.find("log_adapter") != std::string::npos) {
+      kind = "trace";
+    } else if (startsWith("WARN ")) {
+      kind = "ruffle-warning";
+    } else if (startsWith("ERROR ")) {
+      kind = "ruffle-error";
+    } else if (startsWith("INFO ") || startsWith("DEBUG ")) {
+      kind = "ruffle";
+    } else {
+      CallLog::Write(kind, text);
+      return;
+    }
+    // The message follows the level and the origin.
+    std::size_t origin = text.find(' ');
+    std::size_t message = text.find(' ', origin + 1);
+    CallLog::Write(kind, message == std::string::npos ? text : text.substr(message + 1));
+  }
+
+  static gboolean OnChannelCheck(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->channelCheck = 0;
+    if (!self->channelUp && self->onChannelMissing) self->onChannelMissing();
+    return G_SOURCE_REMOVE;
+  }
 
   std::optional<std::string> HandleCall(const std::string& request) {
     std::u16string text = text::Utf8ToUtf16(request);
@@ -205,6 +245,9 @@ struct FlashControl::Impl {
     auto* self = static_cast<Impl*>(data);
     if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
     self->pageReady = true;
+    if (!self->channelUp) {
+      self->channelCheck = g_timeout_add(kCallChannelWaitMs, &Impl::OnChannelCheck, self);
+    }
     if (self->pendingUrl) self->RunLoad(*self->pendingUrl);
     self->pendingUrl.reset();
   }
@@ -215,6 +258,9 @@ struct FlashControl::Impl {
   CallNotification onCall;
   FlashControlOptions options;
   CallChannel channel;
+  bool channelUp = false;
+  unsigned channelCheck = 0;
+  std::function<void()> onChannelMissing;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   bool pageReady = false;
@@ -260,6 +306,7 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
   std::string page = kHostPage;
   if (impl.options.answerCallsInPage) page += "?calls=page";
+  if (impl.options.logConsole) page += impl.options.answerCallsInPage ? "&log=1" : "?log=1";
   webkit_web_view_load_uri(impl.view, page.c_str());
 }
 
@@ -293,6 +340,19 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   } else {
     m_impl->pendingUrl = url;
   }
+}
+
+void FlashControl::SetChannelMissingHandler(std::function<void()> handler) {
+  m_impl->onChannelMissing = std::move(handler);
+}
+
+std::string FlashControl::ExtensionFile() const {
+  // Named to the user, so without the "bin/.." it is found by.
+  gchar* file = g_canonicalize_filename(
+      (m_impl->files.extensionDir + "/libtobrin-calls.so").c_str(), nullptr);
+  std::string named = file;
+  g_free(file);
+  return named;
 }
 
 void FlashControl::SetReturnValue(std::u16string_view reply) {

@@ -47,7 +47,14 @@ struct FlashControlOptions {
   // Calls are answered with null inside the page, never reaching the program:
   // the floor that the call benchmark measures against.
   bool answerCallsInPage = false;
+  // The page's console (the movie's trace() lines, Ruffle's warnings and
+  // errors) goes to the call log.
+  bool logConsole = false;
 };
+
+// How long after the page has loaded the web process extension has to say
+// hello before the call channel is taken for broken.
+inline constexpr unsigned kCallChannelWaitMs = 5000;
 
 class FlashControl {
  public:
@@ -69,6 +76,12 @@ class FlashControl {
   // Replaces the movie in layer 0 with the one at `path`. Only layer 0 plays;
   // a path that resolves to nothing leaves the current movie playing.
   void LoadMovie(int layer, std::u16string_view path);
+
+  // Called once when the page's call channel is not up kCallChannelWaitMs
+  // after the page has loaded: the web process extension did not load.
+  void SetChannelMissingHandler(std::function<void()> handler);
+  // The file of the web process extension that carries the page's calls.
+  std::string ExtensionFile() const;
 
   // The return value of the call being handled: the runtime's XML form.
   // Outside a call it is dropped.

@@ -148,6 +148,33 @@
     return nativeFetch.call(this, input, init);
   };
 
+  // With "log=1" in the page's address (tobrin --log), the console's lines
+  // (the movie's trace() output among Ruffle's) go to the program's log.
+  const logConsole = new URLSearchParams(location.search).get("log") === "1";
+  function consoleText(args) {
+    const parts = Array.prototype.slice.call(args);
+    // "%c" marks where a style argument applies: the styles are no text.
+    if (typeof parts[0] === "string" && parts[0].includes("%c")) {
+      const styles = parts[0].split("%c").length - 1;
+      parts[0] = parts[0].split("%c").join("");
+      parts.splice(1, styles);
+    }
+    return parts.map((part) => String(part)).join(" ");
+  }
+  if (logConsole && typeof window.tobrinConsole === "function") {
+    const levels = { log: "l", info: "i", warn: "w", error: "e", debug: "d" };
+    for (const method of Object.keys(levels)) {
+      const native = console[method];
+      console[method] = function () {
+        window.tobrinConsole(levels[method], consoleText(arguments));
+        return native.apply(console, arguments);
+      };
+    }
+    window.addEventListener("error", (event) => {
+      window.tobrinConsole("e", String(event.message));
+    });
+  }
+
   window.RufflePlayer = window.RufflePlayer || {};
   window.RufflePlayer.config = {
     polyfills: false,
@@ -162,6 +189,8 @@
     // The web view draws in software, where Ruffle's WebGL renderer takes
     // seconds to start; its 2D canvas renderer starts at once.
     preferredRenderer: "canvas",
+    // Ruffle's log is only read when the program keeps a log.
+    logLevel: logConsole ? "info" : "error",
     // Ruffle's own device font has no Chinese, and it takes every glyph of a
     // text from one font, so the default is a font with Chinese and Latin
     // both. Ruffle names a font file after its first Unicode family name,

@@ -18,6 +18,7 @@ inline constexpr char kDiscPrefix[] = "disc/";
 // The functions the web process extension gives the host page.
 inline constexpr char kCallFunctionName[] = "tobrinCall";
 inline constexpr char kHostFileFunctionName[] = "tobrinHostFile";
+inline constexpr char kConsoleFunctionName[] = "tobrinConsole";
 
 // What the program hands the extension: the call socket's path, the host
 // page's folder and Ruffle's folder.

@@ -5,6 +5,7 @@
 #include <climits>
 
 #include "bridge/text.h"
+#include "flashhost/linux/call_log.h"
 
 std::string ApplicationName() {
   char path[PATH_MAX];
@@ -20,6 +21,7 @@ void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon
                         : icon == MessageIcon::kStop  ? GTK_MESSAGE_ERROR
                                                       : GTK_MESSAGE_OTHER;
   std::string message = text::Utf16ToUtf8(text);
+  flashhost::CallLog::Write("message", message);
   GtkWidget* dialog =
       gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), ApplicationName().c_str());

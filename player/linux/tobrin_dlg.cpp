@@ -2,16 +2,56 @@
 
 #include <glib.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
 #include "bridge/call_notification.h"
+#include "bridge/call_request.h"
 #include "bridge/download.h"
 #include "bridge/linux/curl_transport.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
+#include "flashhost/linux/call_log.h"
 #include "player/invalid_argument_error.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/disc_chooser.h"
+#include "player/linux/download_progress.h"
 #include "player/linux/drive_probe.h"
 #include "player/linux/message_box.h"
+
+namespace {
+
+using flashhost::CallLog;
+using Clock = std::chrono::steady_clock;
+
+std::string Milliseconds(Clock::duration elapsed) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3f ms",
+                std::chrono::duration<double, std::milli>(elapsed).count());
+  return text;
+}
+
+// The length, in characters, of a call request's arguments element.
+std::size_t ArgumentsLength(std::u16string_view request) {
+  std::size_t start = request.find(u"<arguments>");
+  std::size_t end = request.rfind(u"</arguments>");
+  if (start == std::u16string_view::npos || end == std::u16string_view::npos || end < start)
+    return 0;
+  return end - start - 11;
+}
+
+}  // namespace
+
+CTobrinDlg* CTobrinDlg::s_running = nullptr;
+bool CTobrinDlg::s_endRequested = false;
+
+void CTobrinDlg::EndRun() {
+  s_endRequested = true;
+  if (s_running) s_running->OnCancel();
+}
 
 CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
                        const std::string& iconPath)
@@ -24,6 +64,7 @@ CTobrinDlg::CTobrinDlg(flashhost::HostFiles files, DriveMap drives, flashhost::D
 
 CTobrinDlg::~CTobrinDlg() {
   *m_alive = false;
+  if (s_running == this) s_running = nullptr;
   if (m_sizeFollowPending) g_idle_remove_by_data(this);
   // The control goes with the window, before anything it calls back into.
   m_flash.reset();
@@ -44,6 +85,8 @@ int CTobrinDlg::DoModal() {
   g_signal_connect(m_client, "size-allocate", G_CALLBACK(&OnClientSize), this);
   g_signal_connect(m_window, "window-state-event", G_CALLBACK(&OnWindowState), this);
   m_loop = g_main_loop_new(nullptr, FALSE);
+  s_running = this;
+  if (s_endRequested) OnCancel();
 
   if (OnInitDialog() && !m_ended) {
     gtk_widget_show_all(m_window);
@@ -68,6 +111,8 @@ bool CTobrinDlg::OnInitDialog() {
 void CTobrinDlg::OnCancel() {
   m_result = IDCANCEL;
   m_ended = true;
+  // A download under way ends with the run.
+  if (m_downloadCancel) *m_downloadCancel = true;
   if (m_loop && g_main_loop_is_running(m_loop)) g_main_loop_quit(m_loop);
 }
 
@@ -192,10 +237,13 @@ void CTobrinDlg::CreateFlashControl(const Rect& clientRect) {
   std::vector<flashhost::ServedDisc> discs;
   for (const MappedDrive& drive : m_drives.CdRomDrives())
     discs.push_back({drive.letter, drive.folder});
+  flashhost::FlashControlOptions options;
+  options.logConsole = CallLog::On();
   m_flash = std::make_unique<flashhost::FlashControl>(
       m_files, m_discs, std::move(discs),
       [this](std::u16string_view path) { return MovieFile(path); },
-      [this](const char16_t* request) { OnCall(request); });
+      [this](const char16_t* request) { OnCall(request); }, options);
+  m_flash->SetChannelMissingHandler([this] { OnChannelMissing(); });
   m_hFlashWnd = m_flash->Widget();
   m_flashRect = clientRect;
   gtk_widget_set_size_request(m_hFlashWnd, clientRect.Width(), clientRect.Height());
@@ -215,7 +263,26 @@ void CTobrinDlg::EnableFullScreen() {
 }
 
 void CTobrinDlg::LoadMovie(std::u16string_view path) {
+  if (CallLog::On()) {
+    auto file = MovieFile(path);
+    CallLog::Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
+  }
   if (m_flash) m_flash->LoadMovie(0, path);
+}
+
+void CTobrinDlg::OnChannelMissing() {
+  // Movies would play, and every call of theirs would quietly come to
+  // nothing: the user is told, and the program ends.
+  std::string problem =
+      "Tobrin cannot play courseware: calls from the movies cannot reach the "
+      "program, because its file " +
+      m_flash->ExtensionFile() +
+      " did not load (it may be damaged or of another version). Installing "
+      "Tobrin again brings it back.";
+  std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), problem.c_str());
+  m_channelMissing = true;
+  ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(problem), MessageIcon::kWarning);
+  OnCancel();
 }
 
 void CTobrinDlg::SetCaptionStyle(bool on) {
@@ -295,15 +362,35 @@ void CTobrinDlg::OnCommand(std::uint32_t id) {
 }
 
 void CTobrinDlg::SetReturnValue(std::u16string_view reply) {
+  if (CallLog::On()) m_loggedReply = std::u16string(reply);
   if (m_flash) m_flash->SetReturnValue(reply);
 }
 
 void CTobrinDlg::OnCall(const char16_t* request) {
+  if (!CallLog::On()) {
+    try {
+      HandleCallNotification(request, *this);
+    } catch (const std::exception& error) {
+      ReportError(error);
+    }
+    return;
+  }
+  const Clock::time_point start = Clock::now();
+  m_loggedReply.reset();
+  std::string failure;
   try {
     HandleCallNotification(request, *this);
   } catch (const std::exception& error) {
-    ReportError(error);
+    failure = error.what();
   }
+  std::u16string_view text(request);
+  std::string line = text::Utf16ToUtf8(ParseCallName(text)) + " (arguments " +
+                     std::to_string(ArgumentsLength(text)) + " characters) -> " +
+                     (m_loggedReply ? text::Utf16ToUtf8(*m_loggedReply) : "no reply") + ", " +
+                     Milliseconds(Clock::now() - start);
+  if (!failure.empty()) line += ", failed: " + failure;
+  CallLog::Write("call", line);
+  if (!failure.empty()) ReportError(std::runtime_error(failure));
 }
 
 void CTobrinDlg::ReportError(const std::exception& error) {
@@ -328,10 +415,44 @@ void CTobrinDlg::OpenFolder(std::u16string_view path) {
     folder.resize(folder.rfind('/') == 0 ? 1 : folder.rfind('/'));
     local = text::Utf8ToUtf16(folder);
   }
+  if (CallLog::On()) CallLog::Write("folder", text::Utf16ToUtf8(local));
   ::OpenFolder(local, *m_launcher);
 }
 
 std::int32_t CTobrinDlg::DownloadFile(std::u16string_view url, std::u16string_view target) {
-  CurlTransport transport(text::Utf8ToUtf16(ApplicationName()));
-  return ::DownloadFile(url, MappedPath(target), transport);
+  const std::u16string local = MappedPath(target);
+  TransportLimits limits;
+  // The tests' silent servers need not hold a download for a whole minute.
+  if (const char* stall = g_getenv("TOBRIN_DOWNLOAD_STALL_SECONDS"); stall && *stall) {
+    limits.stall = std::chrono::seconds(std::max(1L, std::atol(stall)));
+  }
+  const Clock::time_point start = Clock::now();
+  m_downloadCancel = std::make_shared<std::atomic<bool>>(m_ended);
+  DownloadOutcome outcome =
+      RunDownload(GTK_WINDOW(m_window), std::u16string(url), local, limits, m_downloadCancel);
+  m_downloadCancel.reset();
+  if (CallLog::On()) {
+    std::string line = text::Utf16ToUtf8(url) + " -> " + text::Utf16ToUtf8(local) + ": ";
+    if (outcome.cancelled) {
+      line += "cancelled";
+    } else if (outcome.error) {
+      try {
+        std::rethrow_exception(outcome.error);
+      } catch (const std::exception& error) {
+        line += std::string("broken connection (") + error.what() + ")";
+      } catch (...) {
+        line += "failed";
+      }
+    } else {
+      line += "code " + std::to_string(outcome.code);
+    }
+    line += ", " + std::to_string(outcome.bytes) + " bytes, " + Milliseconds(Clock::now() - start);
+    if (outcome.shown) line += ", progress shown";
+    CallLog::Write("download", line);
+  }
+  // A cancelled download ends as a broken connection does, with the earlier
+  // target kept, but the user who cancelled it is told nothing.
+  if (outcome.cancelled) return kDownloadNoConnection;
+  if (outcome.error) std::rethrow_exception(outcome.error);
+  return outcome.code;
 }

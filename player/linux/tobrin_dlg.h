@@ -5,6 +5,7 @@
 
 #include <gtk/gtk.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,14 @@ class CTobrinDlg : public PlayerCore {
 
   // Builds the window, initialises it and runs it until the cancel operation.
   int DoModal();
+
+  // Ends the player window's run as the cancel operation does, now or, when
+  // none runs yet, as soon as one starts. Safe to call from the main loop at
+  // any time (a signal's handler).
+  static void EndRun();
+
+  // The run ended because the movies' calls could not reach the program.
+  bool CallChannelMissing() const { return m_channelMissing; }
 
   // CallHost: the window operations.
   void SetCaptionStyle(bool on) override;
@@ -68,6 +77,7 @@ class CTobrinDlg : public PlayerCore {
   // The Flash control's call notification.
   void OnCall(const char16_t* request);
   void OnCommand(std::uint32_t id);
+  void OnChannelMissing();
   // Shows what a handler threw, as the platform's dialog class does.
   void ReportError(const std::exception& error);
   GdkRectangle PrimaryMonitor() const;
@@ -104,6 +114,14 @@ class CTobrinDlg : public PlayerCore {
   GMainLoop* m_loop = nullptr;
   bool m_ended = false;
   int m_result = 0;
+  bool m_channelMissing = false;
+  // Set to end the download under way.
+  std::shared_ptr<std::atomic<bool>> m_downloadCancel;
+  // The reply of the call being handled, for the call log.
+  std::optional<std::u16string> m_loggedReply;
+  // The window whose run EndRun ends.
+  static CTobrinDlg* s_running;
+  static bool s_endRequested;
   // Commands posted and not yet run; they die with the window.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -10,8 +10,15 @@ TEST(CommandLine, TakesAnOptionalPathAndTheUsualOptions) {
   struct Case {
     std::vector<std::string> arguments;
     Action action;
-    const char* path;  // null: none
+    const char* path;           // null: none
+    const char* log = nullptr;  // null: none; "": standard error
   } cases[] = {
+      {{"--log"}, Action::kPlay, nullptr, ""},
+      {{"--log=/tmp/calls.log", "course.iso"}, Action::kPlay, "course.iso", "/tmp/calls.log"},
+      {{"course.iso", "--log"}, Action::kPlay, "course.iso", ""},
+      {{"--", "--log"}, Action::kPlay, "--log"},
+      {{"--log="}, Action::kUsageError, nullptr},
+      {{"--logfile"}, Action::kUsageError, nullptr},
       {{}, Action::kPlay, nullptr},
       {{"/media/course.iso"}, Action::kPlay, "/media/course.iso"},
       {{"课程 光盘"}, Action::kPlay, "课程 光盘"},
@@ -31,6 +38,7 @@ TEST(CommandLine, TakesAnOptionalPathAndTheUsualOptions) {
     EXPECT_EQ(line.action, c.action) << shown;
     if (c.action == Action::kPlay) {
       EXPECT_EQ(line.path.value_or("(none)"), c.path ? c.path : "(none)") << shown;
+      EXPECT_EQ(line.log.value_or("(none)"), c.log ? c.log : "(none)") << shown;
     }
     EXPECT_EQ(line.error.empty(), c.action != Action::kUsageError) << shown;
   }
@@ -38,7 +46,8 @@ TEST(CommandLine, TakesAnOptionalPathAndTheUsualOptions) {
 
 TEST(CommandLine, HelpNamesTheProgramAndItsPath) {
   std::string help = UsageText("tobrin");
-  EXPECT_EQ(help.rfind("Usage: tobrin [PATH]\n", 0), 0u) << help;
+  EXPECT_EQ(help.rfind("Usage: tobrin [--log[=FILE]] [PATH]\n", 0), 0u) << help;
+  EXPECT_NE(help.find("--log=FILE"), std::string::npos);
   EXPECT_NE(help.find("--version"), std::string::npos);
 }
 

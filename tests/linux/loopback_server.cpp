@@ -57,6 +57,7 @@ void LoopbackServer::Serve() {
     std::string method = head.substr(0, start);
     std::string path = start == std::string::npos ? "" : head.substr(start + 1, end - start - 1);
     std::string body;
+    std::optional<std::size_t> total;
     if (method == "GET") {
       std::unique_lock<std::mutex> lock(m_mutex);
       m_answer.reset();
@@ -64,13 +65,22 @@ void LoopbackServer::Serve() {
       m_changed.notify_all();
       m_changed.wait(lock, [this] { return m_answer.has_value() || m_stopping; });
       body = m_answer.value_or("");
+      total = m_answerTotal;
+      m_answerTotal.reset();
     }
     std::string response =
         "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nAccess-Control-Allow-Origin: *\r\n"
         "Access-Control-Allow-Methods: GET\r\nConnection: close\r\nContent-Length: " +
-        std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::to_string(total.value_or(body.size())) + "\r\n\r\n" + body;
     ssize_t written = write(fd, response.data(), response.size());
     static_cast<void>(written);
+    // A body cut short: silence until the client gives up on it.
+    while (total) {
+      pollfd peer{fd, POLLIN, 0};
+      if (poll(&peer, 1, 200) > 0 && read(fd, buffer, sizeof buffer) <= 0) break;
+      std::lock_guard<std::mutex> lock(m_mutex);
+      if (m_stopping) break;
+    }
     close(fd);
   }
 }
@@ -89,6 +99,15 @@ void LoopbackServer::Answer(const std::string& body) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_answer = body;
+  }
+  m_changed.notify_all();
+}
+
+void LoopbackServer::AnswerPart(const std::string& part, std::size_t total) {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_answerTotal = total;
+    m_answer = part;
   }
   m_changed.notify_all();
 }

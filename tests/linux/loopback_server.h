@@ -22,6 +22,9 @@ class LoopbackServer {
   std::optional<std::string> NextRequest(std::chrono::seconds timeout);
   // Answers the request NextRequest gave last, with this body.
   void Answer(const std::string& body);
+  // Answers it with the start of a body of `total` bytes, then sends nothing
+  // more until the client closes the connection (or the server stops).
+  void AnswerPart(const std::string& part, std::size_t total);
 
  private:
   void Serve();
@@ -33,6 +36,7 @@ class LoopbackServer {
   std::condition_variable m_changed;
   std::deque<std::string> m_requests;
   std::optional<std::string> m_answer;
+  std::optional<std::size_t> m_answerTotal;
   bool m_stopping = false;
 };
 

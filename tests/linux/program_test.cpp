@@ -510,6 +510,202 @@ TEST_F(ProgramTest, WithoutRufflesFilesTheUserIsToldAndTheProgramEnds) {
   EXPECT_NE(text.find("ruffle/ruffle.js is missing"), std::string::npos) << text;
 }
 
+// The folder of the call socket of a run: "tobrin-PID-XXXXXX" in the
+// temporary folder; empty when there is none.
+fs::path SocketFolderOf(pid_t process) {
+  const char* tmp = getenv("TMPDIR");
+  std::string prefix = "tobrin-" + std::to_string(process) + "-";
+  for (const auto& entry : fs::directory_iterator(tmp && *tmp ? tmp : "/tmp")) {
+    if (entry.path().filename().string().rfind(prefix, 0) == 0) return entry.path();
+  }
+  return {};
+}
+
+bool Gone(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return true;
+  std::size_t close = line.rfind(')');
+  return close != std::string::npos && line.compare(close + 2, 1, "Z") == 0;
+}
+
+TEST_F(ProgramTest, SignalsEndTheRunCleanlyAndLeftoversOfDeadRunsGo) {
+  const char* tmpEnv = getenv("TMPDIR");
+  const fs::path tmp = tmpEnv && *tmpEnv ? tmpEnv : "/tmp";
+  // A run that died without its exit step left its folder; a running one
+  // and a look-alike name keep theirs.
+  pid_t dead = fork();
+  if (dead == 0) _exit(0);
+  waitpid(dead, nullptr, 0);
+  const fs::path leftover = tmp / ("tobrin-" + std::to_string(dead) + "-Ab1Cd2");
+  const fs::path running = tmp / ("tobrin-" + std::to_string(getpid()) + "-Ab1Cd2");
+  const fs::path lookAlike = tmp / ("tobrin-" + std::to_string(dead) + "-Ab1");
+  for (const fs::path& folder : {leftover, running, lookAlike}) {
+    fs::create_directories(folder);
+    std::ofstream(folder / "calls") << "";
+  }
+  WriteIndexCalls("getRunPath\n");
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    StartWithDisc();
+    ASSERT_EQ(NextReport(kStartTimeout).first, "/index") << signal;
+    EXPECT_FALSE(fs::exists(leftover)) << signal;
+    EXPECT_TRUE(fs::exists(running / "calls")) << signal;
+    EXPECT_TRUE(fs::exists(lookAlike / "calls")) << signal;
+    const fs::path own = SocketFolderOf(pid);
+    EXPECT_FALSE(own.empty()) << signal;
+    const pid_t web = WebProcessOf(pid);
+    ASSERT_GT(web, 0) << signal;
+    server.Answer("");
+    kill(pid, signal);
+    ASSERT_TRUE(Exited()) << signal;
+    // The exit step ran: status 0, no folder left, no web process.
+    EXPECT_EQ(exitStatus, 0) << signal;
+    EXPECT_FALSE(fs::exists(own)) << own << " " << signal;
+    EXPECT_TRUE(Eventually([&] { return Gone(web); })) << signal;
+  }
+  fs::remove_all(running);
+  fs::remove_all(lookAlike);
+}
+
+TEST_F(ProgramTest, ABrokenCallExtensionIsToldAndTheProgramEnds) {
+  // A copy of the program whose web process extension is no library.
+  fs::path stage = base / "stage";
+  const char* program = getenv("TOBRIN_TEST_PROGRAM");
+  fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
+  fs::copy(prefix, stage, fs::copy_options::recursive);
+  fs::remove(stage / "lib/tobrin/libtobrin-calls.so");
+  std::ofstream(stage / "lib/tobrin/libtobrin-calls.so") << "not a library";
+  setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
+  errorLog = base / "stderr.log";
+  WriteIndexCalls("getRunPath\n");
+  StartWithDisc();
+  if (program) {
+    setenv("TOBRIN_TEST_PROGRAM", program, 1);
+  } else {
+    unsetenv("TOBRIN_TEST_PROGRAM");
+  }
+  std::string dialog;
+  ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
+  Shell("xdotool windowactivate --sync " + dialog + " key Return");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 1);
+  std::ifstream log(errorLog);
+  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("calls from the movies cannot reach the program"), std::string::npos) << text;
+  EXPECT_NE(text.find((stage / "lib/tobrin/libtobrin-calls.so").string()), std::string::npos)
+      << text;
+}
+
+TEST_F(ProgramTest, TheCallLogShowsWhatTheDiscDoes) {
+  fs::create_directories(base / "downloads");
+  const fs::path logFile = base / "calls.log";
+  WriteIndexCalls("getRunPath\ntrace:a line the movie traced\nGetFlashFiles:" + server.Origin() +
+                  "/course.rar\nOpenFlashFiles:E:\\sub\nskipSWF\n");
+  Start("E=cdrom:" + (base / "disc").string() + ";D=fixed:" + (base / "downloads").string(),
+        {"--log=" + logFile.string()});
+  ASSERT_EQ(server.NextRequest(kStartTimeout).value_or("none"), "/course.rar");
+  server.Answer("archive bytes");
+  ASSERT_EQ(NextReport().first, "/index");
+  server.Answer("");
+  ASSERT_EQ(NextReport().first, "/start");
+  server.Answer("flashClose\n");
+  ASSERT_TRUE(Exited());
+  std::ifstream in(logFile);
+  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& expected : std::vector<std::string>{
+           std::string(" call getRunPath (arguments 0 characters) -> <string>E:\\</string>, "),
+           std::string(" trace a line the movie traced\n"),
+           " download " + server.Origin() + "/course.rar -> " +
+               (base / "downloads/qavo.rar").string() + ": code 0, 13 bytes, ",
+           " folder " + (base / "disc/sub").string() + "\n",
+           " call skipSWF (arguments 0 characters) -> no reply, ",
+           " load start -> " + (base / "disc/start").string() + "\n",
+       }) {
+    EXPECT_NE(log.find(expected), std::string::npos) << expected << "\n" << log;
+  }
+  // A log that cannot be written ends the program before anything starts.
+  Start("", {"--log=" + (base / "no/such/folder/calls.log").string()});
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 2);
+}
+
+std::string Content(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The names in a folder, blank-separated, in order.
+std::string Names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::string joined;
+  for (const auto& name : names) joined += (joined.empty() ? "" : " ") + name;
+  return joined;
+}
+
+TEST_F(ProgramTest, SlowDownloadsShowTheirProgressAndCanBeCancelled) {
+  fs::create_directories(base / "downloads");
+  const fs::path target = base / "downloads/qavo.rar";
+  const fs::path logFile = base / "calls.log";
+  WriteIndexCalls("cTrace:ready\n");
+  setenv("TOBRIN_DOWNLOAD_STALL_SECONDS", "2", 1);
+  Start("E=cdrom:" + (base / "disc").string() + ";D=fixed:" + (base / "downloads").string(),
+        {"--log=" + logFile.string()});
+  unsetenv("TOBRIN_DOWNLOAD_STALL_SECONDS");
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+
+  // One that ends at once shows no window (the log says whether one showed).
+  server.Answer("GetFlashFiles:" + server.Origin() + "/fast.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/fast.rar");
+  server.Answer("fast bytes");
+  ASSERT_EQ(NextReport().first, "/index");
+  EXPECT_EQ(Content(target), "fast bytes");
+
+  // A slow one shows its window; Cancel ends it as a broken connection
+  // does, without a message.
+  server.Answer("GetFlashFiles:" + server.Origin() + "/slow.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/slow.rar");
+  server.AnswerPart("first bytes", 1 << 20);
+  std::string window;
+  ASSERT_TRUE(Eventually([&] { return !(window = FindWindow("Downloading")).empty(); }));
+  Shell("xdotool windowactivate --sync " + window + " key Return");
+  auto [movie, results] = NextReport();
+  ASSERT_EQ(movie, "/index");
+  EXPECT_EQ(results, "[null]");
+  EXPECT_TRUE(FindWindow("tobrin").empty());
+  EXPECT_TRUE(FindWindow("Downloading").empty());
+  EXPECT_EQ(Content(target), "fast bytes");
+  EXPECT_EQ(Names(base / "downloads"), "qavo.rar");
+
+  // A server that falls silent is given up on, as a broken connection is.
+  server.Answer("GetFlashFiles:" + server.Origin() + "/stalled.rar\n");
+  ASSERT_EQ(server.NextRequest(kStepTimeout).value_or("none"), "/stalled.rar");
+  server.AnswerPart("first bytes", 1 << 20);
+  std::string dialog;
+  ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }));
+  Shell("xdotool windowactivate --sync " + dialog + " key Return");
+  ASSERT_EQ(NextReport().first, "/index");
+  EXPECT_EQ(Content(target), "fast bytes");
+  EXPECT_EQ(Names(base / "downloads"), "qavo.rar");
+  server.Answer("flashClose\n");
+  EXPECT_TRUE(Exited());
+
+  std::string log = Content(logFile);
+  auto lineOf = [&](const std::string& name) {
+    std::size_t at = log.find(" download " + server.Origin() + "/" + name);
+    return at == std::string::npos ? "(none)" : log.substr(at, log.find('\n', at) - at);
+  };
+  EXPECT_NE(lineOf("fast.rar").find(": code 0, 10 bytes, "), std::string::npos) << log;
+  EXPECT_EQ(lineOf("fast.rar").find("progress shown"), std::string::npos) << log;
+  EXPECT_NE(lineOf("slow.rar").find(": cancelled, 11 bytes, "), std::string::npos) << log;
+  EXPECT_NE(lineOf("slow.rar").find("progress shown"), std::string::npos) << log;
+  EXPECT_NE(lineOf("stalled.rar").find(": broken connection (no data from the server for 2 s"),
+            std::string::npos)
+      << log;
+}
+
 // Load: 10,000 rounds of every kind of call (9 calls a round) in one movie,
 // then 10 loads of the movie by "gotoSWF1", each with 100 more rounds; the
 // movie checks every reply itself. Memory is sampled at each report, while

@@ -73,6 +73,8 @@ class CallProbe {
       } else if (StringTools.startsWith(line, "link:")) {
         var blank = line.indexOf(" ");
         flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), line.substring(5, blank));
+      } else if (StringTools.startsWith(line, "trace:")) {
+        flash.Lib.trace(line.substr(6));
       } else if (StringTools.startsWith(line, "withArgs:")) {
         results.push(ExternalInterface.call(line.substr(9), "s<&", 2.5, true, null, [1, "a"], {k: "v"}));
       } else {

@@ -9,6 +9,7 @@
 
 #include "bridge/call_notification.h"
 #include "bridge/download.h"
+#include "bridge/linux/curl_transport.h"
 #include "bridge/process_launcher.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
@@ -56,6 +57,47 @@ TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
       TransportError);
   EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
   EXPECT_TRUE(host.replies.empty());
+}
+
+// The transport tells its observer how far the body has come, and ends the
+// download as a broken connection when the observer says so: the earlier
+// target stays and no temporary file is left.
+TEST(CurlTransport, ReportsProgressAndStopsWhenTheObserverCancels) {
+  SetEnvironment("no_proxy", "127.0.0.1");
+  ScratchFolder folder;
+  TestServer server;
+  const std::u16string target = folder.Child("qavo.rar");
+  struct Case {
+    const char* path;
+    bool cancel;             // once half the body has come
+    long long lastReceived;  // the last figures the observer was told
+    long long lastTotal;
+  } cases[] = {
+      {"/bytes/3000000", false, 3000000, 3000000},
+      {"/hang/200000", true, 100000, 200000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    WriteFileBytes(folder.path() / "qavo.rar", "old");
+    CurlTransport transport(u"tobrin");
+    long long received = -1;
+    long long total = -1;
+    transport.ObserveProgress([&](long long bytes, long long length) {
+      received = bytes;
+      total = length;
+      return !(c.cancel && bytes >= 100000);
+    });
+    if (c.cancel) {
+      EXPECT_THROW(DownloadFile(server.Url(c.path), target, transport), TransportCancelled);
+      EXPECT_TRUE(ReadFileBytes(folder.path() / "qavo.rar") == "old");
+    } else {
+      EXPECT_EQ(DownloadFile(server.Url(c.path), target, transport), kDownloadOk);
+    }
+    EXPECT_LE(received, c.lastReceived);
+    EXPECT_GT(received, 0);
+    EXPECT_EQ(total, c.lastTotal);
+    EXPECT_EQ(folder.Entries(), std::vector<std::string>{"qavo.rar"});
+  }
 }
 
 // Children of this process that have ended but were not collected.
