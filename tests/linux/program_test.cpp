@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -181,10 +182,12 @@ class ProgramTest : public ::testing::Test {
       // The install test points this at an installed copy.
       const char* program = getenv("TOBRIN_TEST_PROGRAM");
       if (!program) program = TOBRIN_PROGRAM;
-      std::vector<char*> argv{const_cast<char*>(program)};
+      std::vector<char*> argv;
+      for (auto& word : wrapper) argv.push_back(word.data());
+      argv.push_back(const_cast<char*>(program));
       for (auto& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
-      execv(program, argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -236,7 +239,8 @@ class ProgramTest : public ::testing::Test {
 
   LoopbackServer server;
   fs::path base;
-  fs::path errorLog;  // the program's stderr goes here when set
+  fs::path errorLog;                 // the program's stderr goes here when set
+  std::vector<std::string> wrapper;  // a program that starts the program, and its arguments
   pid_t pid = -1;
   int exitStatus = -1;
 };
@@ -419,7 +423,9 @@ TEST_F(ProgramTest, TheWebProcessRunsInItsSandbox) {
   std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
   std::size_t told = errors.find("without its sandbox");
   if (told != std::string::npos) {
-    EXPECT_EQ(errors.find("without its sandbox", told + 1), std::string::npos) << errors;
+    EXPECT_EQ(errors.find("without its sandbox", told + std::strlen("without its sandbox")),
+              std::string::npos)
+        << errors;
     server.Answer("");
     GTEST_SKIP() << "the machine allows no sandbox: " << errors;
   }
@@ -443,6 +449,49 @@ TEST_F(ProgramTest, TheWebProcessRunsInItsSandbox) {
   server.Answer("getGlobal:none\n");
   EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[null]")));
   server.Answer("");
+}
+
+// A machine that allows no user namespaces, as some containers: the program
+// runs inside bubblewrap that forbids them, as a user, so bubblewrap cannot
+// set up the web process's sandbox. The movie plays as before, and the
+// program says why once.
+TEST_F(ProgramTest, WithoutASandboxThePlayerPlaysAndSaysSoOnce) {
+  wrapper = {"/usr/bin/bwrap",
+             "--die-with-parent",
+             "--unshare-user",
+             "--uid",
+             "1000",
+             "--gid",
+             "1000",
+             "--disable-userns",
+             "--bind",
+             "/",
+             "/",
+             "--dev-bind",
+             "/dev",
+             "/dev",
+             "--"};
+  std::string words;
+  for (const auto& word : wrapper) words += word + " ";
+  if (Shell(words + "sh -c 'echo started'") != "started\n") {
+    GTEST_SKIP() << "bubblewrap cannot run the program without user namespaces here";
+  }
+  WriteIndexCalls("getSWFIndexFromName:start\n");
+  errorLog = base / "stderr.log";
+  StartWithDisc();
+  ASSERT_EQ(NextReport(kStartTimeout),
+            std::make_pair(std::string("/index"), std::string("[\"1\"]")));
+  server.Answer("getGlobal:none\n");
+  EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[null]")));
+  server.Answer("flashClose\n");
+  EXPECT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 0);
+  std::ifstream log(errorLog);
+  std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string note = "tobrin: the web view runs without its sandbox: ";
+  std::size_t told = errors.find(note);
+  ASSERT_NE(told, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("without its sandbox", told + note.size()), std::string::npos) << errors;
 }
 
 TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {
