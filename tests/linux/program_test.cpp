@@ -720,13 +720,15 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   EXPECT_LT(programRateGrowth, kProgramGrowthBoundMiB * 1024);
   EXPECT_LT(webGrowth, kWebGrowthBoundMiB * 1024);
 
-  // Every line of the log is an error but two: WebKit's note that this
-  // desktop has no session bus, and the program's that it allows no
-  // sandbox, which are the machine's, not the program's.
+  // Every line of the log is an error but the machine's own notes: that
+  // this desktop has no session bus (the web process outside its sandbox
+  // says so) or no accessibility bus (inside it, where that bus is reached
+  // through a proxy of the session bus), and that it allows no sandbox.
   std::ifstream log(errorLog);
   std::string errors;
   for (std::string line; std::getline(log, line);) {
     if (!line.empty() && line.find("Unable to get session D-Bus address") == std::string::npos &&
+        line.find("Can't connect to a11y bus") == std::string::npos &&
         line.find("runs without its sandbox") == std::string::npos) {
       errors += line + "\n";
     }
