@@ -2,6 +2,7 @@
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -73,13 +74,16 @@ constexpr char kContentSecurityPolicy[] =
 // sandbox cannot be set up dies at once, leaving the window white. So the
 // sandbox is tried first the way WebKit sets it up (new process, network,
 // IPC and host name namespaces, a /proc and /dev of its own, a private
-// /tmp); the empty string means it starts, else the reason it does not.
+// /tmp, and a system call filter); the empty string means it starts, else
+// the reason it does not.
 constexpr char kBubblewrap[] = "/usr/bin/bwrap";
 std::string WhySandboxCannotStart() {
   const char* disabled = g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
-  if (disabled && *disabled && std::strcmp(disabled, "0") != 0) {
+  if (disabled && std::strcmp(disabled, "0") != 0) {
     return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
   }
+  // WebKit also hands bwrap a system call filter, which needs seccomp.
+  if (prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) return "the kernel has no seccomp";
   if (!g_file_test(kBubblewrap, G_FILE_TEST_IS_EXECUTABLE)) {
     return std::string(kBubblewrap) + " is missing (Debian package bubblewrap)";
   }
