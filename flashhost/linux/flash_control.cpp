@@ -134,19 +134,19 @@ void PrepareWebProcessEnvironment() {
 }
 
 HostFiles HostFilesUnder(const std::string& prefix) {
-  std::string host = prefix + "/share/tobrin/host";
-  return {host, host + "/ruffle", prefix + "/lib/tobrin"};
+  // Absolute and without "bin/..": the sandboxed web process is shown these
+  // folders alone, and would find no "bin" to walk through.
+  std::string root = prefix;
+  if (gchar* real = realpath(prefix.c_str(), nullptr)) {
+    root = real;
+    free(real);
+  }
+  std::string host = root + "/share/tobrin/host";
+  return {host, host + "/ruffle", root + "/lib/tobrin"};
 }
 
 HostFiles FindHostFiles() {
-  // Without "bin/..": the sandboxed web process is shown these folders
-  // alone, and would find no "bin" to walk through.
-  std::string prefix = ProgramFolder() + "/..";
-  if (gchar* real = realpath(prefix.c_str(), nullptr)) {
-    prefix = real;
-    free(real);
-  }
-  return HostFilesUnder(prefix);
+  return HostFilesUnder(ProgramFolder() + "/..");
 }
 
 struct FlashControl::Impl {
