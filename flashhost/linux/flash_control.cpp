@@ -2,10 +2,13 @@
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -47,6 +50,81 @@ std::vector<std::string> PreferredLanguages() {
   return languages;
 }
 
+// What the pages the scheme serves may do. No script of a page's own runs,
+// and none a movie hands over as a "javascript:" link: scripts come only
+// from the host's files and Ruffle's, and WebKit runs a "javascript:"
+// address only where inline script may run. WebAssembly may be compiled
+// (Ruffle is a module), eval may not: host.js answers the one Function
+// Ruffle builds, for calls, without the engine's eval. Ruffle's background
+// timer is a worker made from a blob, and its styles are inline. Movies
+// read the disc, the host's files and web addresses, as before; Ruffle
+// opens some links by submitting a form, which only web addresses may
+// take, and where those go OnDecidePolicy decides.
+constexpr char kContentSecurityPolicy[] =
+    "default-src 'none'; "
+    "script-src tobrin://app/host.js tobrin://app/ruffle/ 'wasm-unsafe-eval'; "
+    "worker-src blob:; "
+    "style-src 'unsafe-inline'; "
+    "connect-src tobrin: blob: data: http: https:; "
+    "img-src tobrin: blob: data: http: https:; "
+    "media-src tobrin: blob: data: http: https:; "
+    "font-src tobrin: blob: data:; "
+    "frame-src 'none'; object-src 'none'; base-uri 'none'; "
+    "form-action http: https:";
+
+// WebKit starts its web process through this bwrap, and a web process whose
+// sandbox cannot be set up dies at once, leaving the window white. So the
+// sandbox is tried first the way WebKit sets it up (new process, network,
+// IPC and host name namespaces, a /proc and /dev of its own, a private
+// /tmp, and a system call filter); the empty string means it starts, else
+// the reason it does not.
+constexpr char kBubblewrap[] = "/usr/bin/bwrap";
+std::string WhySandboxCannotStart() {
+  const char* disabled = g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
+  if (disabled && std::strcmp(disabled, "0") != 0) {
+    return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
+  }
+  // WebKit also hands bwrap a system call filter, which needs seccomp.
+  if (prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) return "the kernel has no seccomp";
+  if (!g_file_test(kBubblewrap, G_FILE_TEST_IS_EXECUTABLE)) {
+    return std::string(kBubblewrap) + " is missing (Debian package bubblewrap)";
+  }
+  const gchar* argv[] = {kBubblewrap,
+                         "--die-with-parent",
+                         "--unshare-pid",
+                         "--unshare-uts",
+                         "--unshare-net",
+                         "--unshare-ipc",
+                         "--ro-bind",
+                         "/",
+                         "/",
+                         "--dev",
+                         "/dev",
+                         "--proc",
+                         "/proc",
+                         "--tmpfs",
+                         "/tmp",
+                         "true",
+                         nullptr};
+  gchar* errors = nullptr;
+  gint status = 0;
+  GError* error = nullptr;
+  bool ran = g_spawn_sync(
+      nullptr, const_cast<gchar**>(argv), nullptr,
+      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH_FROM_ENVP | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
+      nullptr, nullptr, &errors, &status, &error);
+  std::string why;
+  if (!ran) {
+    why = error->message;
+    g_error_free(error);
+  } else if (!g_spawn_check_wait_status(status, nullptr)) {
+    why = errors ? g_strstrip(errors) : "";
+    if (why.empty()) why = "bwrap failed";
+  }
+  g_free(errors);
+  return why;
+}
+
 }  // namespace
 
 void PrepareWebProcessEnvironment() {
@@ -58,8 +136,15 @@ void PrepareWebProcessEnvironment() {
 }
 
 HostFiles HostFilesUnder(const std::string& prefix) {
-  std::string host = prefix + "/share/tobrin/host";
-  return {host, host + "/ruffle", prefix + "/lib/tobrin"};
+  // Absolute and without "bin/..": the sandboxed web process is shown these
+  // folders alone, and would find no "bin" to walk through.
+  std::string root = prefix;
+  if (gchar* real = realpath(prefix.c_str(), nullptr)) {
+    root = real;
+    free(real);
+  }
+  std::string host = root + "/share/tobrin/host";
+  return {host, host + "/ruffle", root + "/lib/tobrin"};
 }
 
 HostFiles FindHostFiles() {
@@ -210,6 +295,7 @@ struct FlashControl::Impl {
     SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
     soup_message_headers_replace(headers, "Content-Type", type.c_str());
     soup_message_headers_replace(headers, "Access-Control-Allow-Origin", "*");
+    soup_message_headers_replace(headers, "Content-Security-Policy", kContentSecurityPolicy);
     webkit_uri_scheme_response_set_http_headers(response, headers);
     webkit_uri_scheme_response_set_content_type(response, type.c_str());
     webkit_uri_scheme_request_finish_with_response(request, response);
@@ -219,14 +305,19 @@ struct FlashControl::Impl {
 
   // The page stays the host page whatever a movie asks for: a link a movie
   // opens (navigateToURL, getURL), in this window or another, goes to the
-  // desktop's browser when it is a web address, and nowhere otherwise.
+  // desktop's browser when it is a web address, and nowhere otherwise. Only
+  // the program's own first load of the page is let through: a link to the
+  // host page itself would reload it, and the movie and its calls with it.
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer) {
+                                 WebKitPolicyDecisionType type, gpointer data) {
+    auto* self = static_cast<Impl*>(data);
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && uri && IsHostPage(uri)) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->pageToLoad && uri &&
+        *self->pageToLoad == uri) {
+      self->pageToLoad.reset();
       return FALSE;
     }
     webkit_policy_decision_ignore(decision);
@@ -236,9 +327,40 @@ struct FlashControl::Impl {
     return TRUE;
   }
 
-  static bool IsHostPage(const char* uri) {
-    std::size_t length = std::strlen(kHostPage);
-    return std::strncmp(uri, kHostPage, length) == 0 && (uri[length] == '\0' || uri[length] == '?');
+  // The web process sees the machine's libraries and data, its own folders,
+  // and of the program's only what it reads itself: the host's files and
+  // Ruffle's, the extension, the call socket's folder and the drives'
+  // folders (disc images are read by the program). Said once when the
+  // machine allows no sandbox, as in some containers: in the call log when
+  // it is on, else on standard error.
+  void SetUpSandbox(const std::vector<ServedDisc>& drives) {
+    std::string why = WhySandboxCannotStart();
+    if (!why.empty()) {
+      static bool told = false;
+      if (!told) {
+        // In the call log when there is one, where a user looks first.
+        if (CallLog::On()) {
+          CallLog::Write("sandbox", "the web view runs without its sandbox: " + why);
+        } else {
+          std::fprintf(stderr, "tobrin: the web view runs without its sandbox: %s\n", why.c_str());
+        }
+        told = true;
+      }
+      return;
+    }
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+    std::vector<std::string> paths = {files.hostDir, files.ruffleDir, files.extensionDir};
+    const std::string& socket = channel.SocketPath();
+    if (!socket.empty()) paths.push_back(socket.substr(0, socket.rfind('/')));
+    for (const ServedDisc& drive : drives) {
+      if (g_file_test(drive.folder.c_str(), G_FILE_TEST_IS_DIR)) paths.push_back(drive.folder);
+    }
+    for (const std::string& path : paths) {
+      // A path must be absolute and may not hold ".." for WebKit.
+      gchar* real = realpath(path.c_str(), nullptr);
+      if (real) webkit_web_context_add_path_to_sandbox(context, real, TRUE);
+      free(real);
+    }
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -264,6 +386,7 @@ struct FlashControl::Impl {
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   bool pageReady = false;
+  std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
   bool inCall = false;
   std::optional<std::u16string> pendingReply;
@@ -272,10 +395,11 @@ struct FlashControl::Impl {
 FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                            std::vector<ServedDisc> drives, MoviePathResolver resolve,
                            CallNotification onCall, FlashControlOptions options)
-    : m_impl(std::make_unique<Impl>(files, discs, std::move(drives), std::move(resolve),
-                                    std::move(onCall), options)) {
+    : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
+                                    options)) {
   Impl& impl = *m_impl;
   impl.context = webkit_web_context_new();
+  impl.SetUpSandbox(drives);
   g_signal_connect(impl.context, "initialize-web-extensions",
                    G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
   webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,
@@ -307,6 +431,7 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   std::string page = kHostPage;
   if (impl.options.answerCallsInPage) page += "?calls=page";
   if (impl.options.logConsole) page += impl.options.answerCallsInPage ? "&log=1" : "?log=1";
+  impl.pageToLoad = page;
   webkit_web_view_load_uri(impl.view, page.c_str());
 }
 

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -71,20 +72,29 @@ long ResidentKiB(pid_t process) {
   return 0;
 }
 
-// The program's child that runs WebKit's web process (and so Ruffle), or -1.
+// The parent of a process, or -1.
+pid_t ParentOf(pid_t process) {
+  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
+  std::string line;
+  if (!std::getline(stat, line)) return -1;
+  // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
+  std::size_t close = line.rfind(')');
+  return close == std::string::npos ? -1 : std::atoi(line.c_str() + close + 4);
+}
+
+// The program's descendant that runs WebKit's web process (and so Ruffle),
+// or -1: its child, or, in the sandbox, bubblewrap's.
 pid_t WebProcessOf(pid_t program) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
-    std::ifstream stat(entry.path() / "stat");
-    std::string line;
-    if (!std::getline(stat, line)) continue;
-    // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
-    std::size_t close = line.rfind(')');
-    if (close == std::string::npos) continue;
-    if (std::atoi(line.c_str() + close + 4) != program) continue;
+    pid_t process = std::atoi(entry.path().filename().c_str());
+    if (process <= 0) continue;
     std::ifstream cmdline(entry.path() / "cmdline");
-    std::string command((std::istreambuf_iterator<char>(cmdline)),
-                        std::istreambuf_iterator<char>());
-    if (command.find("WebKitWebProcess") != std::string::npos) return std::atoi(line.c_str());
+    std::string command;
+    std::getline(cmdline, command, '\0');  // the program, not its arguments
+    if (command.find("WebKitWebProcess") == std::string::npos) continue;
+    for (pid_t up = ParentOf(process); up > 1; up = ParentOf(up)) {
+      if (up == program) return process;
+    }
   }
   return -1;
 }
@@ -172,10 +182,12 @@ class ProgramTest : public ::testing::Test {
       // The install test points this at an installed copy.
       const char* program = getenv("TOBRIN_TEST_PROGRAM");
       if (!program) program = TOBRIN_PROGRAM;
-      std::vector<char*> argv{const_cast<char*>(program)};
+      std::vector<char*> argv;
+      for (auto& word : wrapper) argv.push_back(word.data());
+      argv.push_back(const_cast<char*>(program));
       for (auto& argument : arguments) argv.push_back(argument.data());
       argv.push_back(nullptr);
-      execv(program, argv.data());
+      execv(argv[0], argv.data());
       _exit(127);
     }
   }
@@ -227,7 +239,8 @@ class ProgramTest : public ::testing::Test {
 
   LoopbackServer server;
   fs::path base;
-  fs::path errorLog;  // the program's stderr goes here when set
+  fs::path errorLog;                 // the program's stderr goes here when set
+  std::vector<std::string> wrapper;  // a program that starts the program, and its arguments
   pid_t pid = -1;
   int exitStatus = -1;
 };
@@ -358,6 +371,127 @@ TEST_F(ProgramTest, LinksGoToTheBrowserAndThePlayerStays) {
     browsed.assign(std::istreambuf_iterator<char>(in), {});
     return browsed == self + blank || browsed == blank;
   })) << browsed;
+}
+
+// A hostile movie's links: "javascript:" addresses in every window, and the
+// host page itself, which would reload it. Had a script run, it would have
+// asked the server for "/ran" and put its own call function in place of the
+// program's, whose answer the movie's next call shows; had the page
+// reloaded, the movie would be gone and report nothing.
+TEST_F(ProgramTest, HostileLinksRunNoScriptAndThePlayerStays) {
+  WriteIndexCalls("cTrace:ready\n");
+  StartWithDisc();
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+
+  struct Link {
+    std::string target, url;
+  };
+  std::vector<Link> links;
+  for (std::string target : {"_self", "_top", "_parent", "-", "_blank", "lesson"}) {
+    links.push_back({target, "javascript:(function(){fetch('" + server.Origin() +
+                                 "/ran?t=" + target +
+                                 "');window.tobrinCall=function(){return'<string>ran</string>'};"
+                                 "})()"});
+    links.push_back({target,
+                     "javascript:void(window.tobrinCall=function(){return'<string>ran"
+                     "</string>'})"});
+  }
+  for (std::string target : {"_self", "_top", "-"}) {
+    links.push_back({target, "tobrin://app/host.html?calls=page"});
+    links.push_back({target, "tobrin://app/host.html"});
+  }
+  for (const Link& link : links) {
+    SCOPED_TRACE(link.target + " " + link.url);
+    server.Answer("link:" + link.target + " " + link.url + "\n!report\n");
+    ASSERT_EQ(NextReport().first, "/index");
+    server.Answer("getSWFIndexFromName:start\n");
+    ASSERT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[\"1\"]")));
+  }
+  server.Answer("");
+}
+
+// Where the machine lets bubblewrap start, the web process that runs the
+// movies sees, of the program's files, the host's and the disc's, but not
+// the folder the program runs in; elsewhere the program says so and plays.
+TEST_F(ProgramTest, TheWebProcessRunsInItsSandbox) {
+  WriteIndexCalls("getSWFIndexFromName:start\n");
+  errorLog = base / "stderr.log";
+  StartWithDisc();
+  ASSERT_EQ(NextReport(kStartTimeout),
+            std::make_pair(std::string("/index"), std::string("[\"1\"]")));
+  std::ifstream log(errorLog);
+  std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  std::size_t told = errors.find("without its sandbox");
+  if (told != std::string::npos) {
+    EXPECT_EQ(errors.find("without its sandbox", told + std::strlen("without its sandbox")),
+              std::string::npos)
+        << errors;
+    server.Answer("");
+    GTEST_SKIP() << "the machine allows no sandbox: " << errors;
+  }
+  pid_t web = WebProcessOf(pid);
+  ASSERT_GT(web, 0);
+  const std::string proc = "/proc/" + std::to_string(web);
+  for (const char* space : {"mnt", "net", "pid"}) {
+    EXPECT_NE(fs::read_symlink(proc + "/ns/" + space),
+              fs::read_symlink(std::string("/proc/self/ns/") + space))
+        << space;
+  }
+  // Its root as it sees it: the disc and the host's files, not the user's.
+  const fs::path root = proc + "/root";
+  EXPECT_TRUE(fs::exists(root / fs::relative(base / "disc/index.swf", "/")));
+  const char* installed = getenv("TOBRIN_TEST_PROGRAM");
+  fs::path program =
+      fs::canonical(installed ? installed : TOBRIN_PROGRAM).parent_path().parent_path();
+  EXPECT_TRUE(fs::exists(root / fs::relative(program / "share/tobrin/host/host.js", "/")));
+  EXPECT_FALSE(fs::exists(root / fs::relative(base / "run/secret.txt", "/")));
+  EXPECT_FALSE(fs::exists(root / fs::relative(base / "run", "/")));
+  server.Answer("getGlobal:none\n");
+  EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[null]")));
+  server.Answer("");
+}
+
+// A machine that allows no user namespaces, as some containers: the program
+// runs inside bubblewrap that forbids them, as a user, so bubblewrap cannot
+// set up the web process's sandbox. The movie plays as before, and the
+// program says why once.
+TEST_F(ProgramTest, WithoutASandboxThePlayerPlaysAndSaysSoOnce) {
+  wrapper = {"/usr/bin/bwrap",
+             "--die-with-parent",
+             "--unshare-user",
+             "--uid",
+             "1000",
+             "--gid",
+             "1000",
+             "--disable-userns",
+             "--bind",
+             "/",
+             "/",
+             "--dev-bind",
+             "/dev",
+             "/dev",
+             "--"};
+  std::string words;
+  for (const auto& word : wrapper) words += word + " ";
+  if (Shell(words + "sh -c 'echo started'") != "started\n") {
+    GTEST_SKIP() << "bubblewrap cannot run the program without user namespaces here";
+  }
+  WriteIndexCalls("getSWFIndexFromName:start\n");
+  errorLog = base / "stderr.log";
+  StartWithDisc();
+  ASSERT_EQ(NextReport(kStartTimeout),
+            std::make_pair(std::string("/index"), std::string("[\"1\"]")));
+  server.Answer("getGlobal:none\n");
+  EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[null]")));
+  server.Answer("flashClose\n");
+  EXPECT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 0);
+  std::ifstream log(errorLog);
+  std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string note = "tobrin: the web view runs without its sandbox: ";
+  std::size_t told = errors.find(note);
+  ASSERT_NE(told, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("without its sandbox", told + note.size()), std::string::npos) << errors;
 }
 
 TEST_F(ProgramTest, SkipAndGotoLoadTheStartMovie) {
@@ -791,12 +925,16 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   EXPECT_LT(programRateGrowth, kProgramGrowthBoundMiB * 1024);
   EXPECT_LT(webGrowth, kWebGrowthBoundMiB * 1024);
 
-  // Every line of the log is an error but one: WebKit's note that this
-  // desktop has no session bus, which is the machine's, not the program's.
+  // Every line of the log is an error but the machine's own notes: that
+  // this desktop has no session bus (the web process outside its sandbox
+  // says so) or no accessibility bus (inside it, where that bus is reached
+  // through a proxy of the session bus), and that it allows no sandbox.
   std::ifstream log(errorLog);
   std::string errors;
   for (std::string line; std::getline(log, line);) {
-    if (!line.empty() && line.find("Unable to get session D-Bus address") == std::string::npos) {
+    if (!line.empty() && line.find("Unable to get session D-Bus address") == std::string::npos &&
+        line.find("Can't connect to a11y bus") == std::string::npos &&
+        line.find("runs without its sandbox") == std::string::npos) {
       errors += line + "\n";
     }
   }

@@ -6,10 +6,10 @@
 // run, so a test can go on step by step. Each further line is a call name;
 // the line "!report" reports what was received so far; "withArgs:NAME" calls
 // NAME with one argument of every kind; "link:TARGET URL" opens URL in the
-// window TARGET, as a link in a movie does; "stageSize" gives the size the
-// movie is shown at, "WIDTHxHEIGHT". A report is the JSON
-// array of the results since the last one, null where a call returned
-// nothing. A report follows the last line, unless that line was "!report".
+// window TARGET, as a link in a movie does (TARGET "-": none given);
+// "stageSize" gives the size the movie is shown at, "WIDTHxHEIGHT". A report
+// is the JSON array of the results since the last one, null where a call
+// returned nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
 import flash.external.ExternalInterface;
 import flash.net.URLLoader;
@@ -72,7 +72,8 @@ class CallProbe {
         stage.scaleMode = mode;
       } else if (StringTools.startsWith(line, "link:")) {
         var blank = line.indexOf(" ");
-        flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), line.substring(5, blank));
+        var window = line.substring(5, blank);
+        flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), window == "-" ? null : window);
       } else if (StringTools.startsWith(line, "trace:")) {
         flash.Lib.trace(line.substr(6));
       } else if (StringTools.startsWith(line, "withArgs:")) {
