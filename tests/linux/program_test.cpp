@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -203,6 +204,26 @@ class ProgramTest : public ::testing::Test {
     }
   }
   void StartWithDisc() { Start("C=fixed:/;E=cdrom:" + (base / "disc").string()); }
+
+  // A copy of the program's installed tree, to be broken by a test.
+  fs::path CopyOfProgram() {
+    const char* program = getenv("TOBRIN_TEST_PROGRAM");
+    fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
+    fs::copy(prefix, base / "stage", fs::copy_options::recursive);
+    return base / "stage";
+  }
+  // Starts the copy at `stage` on the disc, as StartWithDisc starts the program.
+  void StartCopyWithDisc(const fs::path& stage) {
+    const char* set = getenv("TOBRIN_TEST_PROGRAM");
+    const std::optional<std::string> program = set ? std::optional<std::string>(set) : std::nullopt;
+    setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
+    StartWithDisc();
+    if (program) {
+      setenv("TOBRIN_TEST_PROGRAM", program->c_str(), 1);
+    } else {
+      unsetenv("TOBRIN_TEST_PROGRAM");
+    }
+  }
 
   // The next report: "/index" or "/start", then the JSON of the results.
   std::pair<std::string, std::string> NextReport(std::chrono::seconds timeout = kStepTimeout) {
@@ -624,19 +645,10 @@ TEST_F(ProgramTest, APathThatIsNoDiscIsToldAndEndsWithStatus2) {
 
 TEST_F(ProgramTest, WithoutRufflesFilesTheUserIsToldAndTheProgramEnds) {
   // A copy of the program whose Ruffle lost its script.
-  fs::path stage = base / "stage";
-  const char* program = getenv("TOBRIN_TEST_PROGRAM");
-  fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
-  fs::copy(prefix, stage, fs::copy_options::recursive);
+  const fs::path stage = CopyOfProgram();
   fs::remove(stage / "share/tobrin/host/ruffle/ruffle.js");
-  setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
   errorLog = base / "stderr.log";
-  StartWithDisc();
-  if (program) {
-    setenv("TOBRIN_TEST_PROGRAM", program, 1);
-  } else {
-    unsetenv("TOBRIN_TEST_PROGRAM");
-  }
+  StartCopyWithDisc(stage);
   std::string dialog;
   ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
   EXPECT_TRUE(FindWindow("Lirasol").empty());
@@ -714,21 +726,12 @@ TEST_F(ProgramTest, SignalsEndTheRunCleanlyAndLeftoversOfDeadRunsGo) {
 
 TEST_F(ProgramTest, ABrokenCallExtensionIsToldAndTheProgramEnds) {
   // A copy of the program whose web process extension is no library.
-  fs::path stage = base / "stage";
-  const char* program = getenv("TOBRIN_TEST_PROGRAM");
-  fs::path prefix = fs::path(program ? program : TOBRIN_PROGRAM).parent_path().parent_path();
-  fs::copy(prefix, stage, fs::copy_options::recursive);
+  const fs::path stage = CopyOfProgram();
   fs::remove(stage / "lib/tobrin/libtobrin-calls.so");
   std::ofstream(stage / "lib/tobrin/libtobrin-calls.so") << "not a library";
-  setenv("TOBRIN_TEST_PROGRAM", (stage / "bin/tobrin").c_str(), 1);
   errorLog = base / "stderr.log";
   WriteIndexCalls("getRunPath\n");
-  StartWithDisc();
-  if (program) {
-    setenv("TOBRIN_TEST_PROGRAM", program, 1);
-  } else {
-    unsetenv("TOBRIN_TEST_PROGRAM");
-  }
+  StartCopyWithDisc(stage);
   std::string dialog;
   ASSERT_TRUE(Eventually([&] { return !(dialog = FindWindow("tobrin")).empty(); }, kStartTimeout));
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
