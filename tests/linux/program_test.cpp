@@ -148,20 +148,21 @@ class ProgramTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (pid > 0) {
-      kill(pid, SIGKILL);
-      waitpid(pid, nullptr, 0);
-    }
-    // What the program wrote, to tell a failure from outside apart.
+    // What the screen showed and the program wrote, to tell a failure from
+    // outside apart.
     if (HasFailure()) {
+      Shell("import -window root " +
+            (fs::temp_directory_path() / "tobrin-failed-test.png").string());
       for (const auto& entry : fs::directory_iterator(base)) {
         if (entry.path().extension() != ".log") continue;
         std::ifstream log(entry.path());
         std::printf("--- %s\n%s\n", entry.path().filename().c_str(),
                     std::string(std::istreambuf_iterator<char>(log), {}).c_str());
       }
-      Shell("import -window root " +
-            (fs::temp_directory_path() / "tobrin-failed-test.png").string());
+    }
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
     }
     fs::remove_all(base);
   }
