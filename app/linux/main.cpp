@@ -48,12 +48,12 @@ int main(int argc, char** argv) {
     case CommandLine::Action::kUsageError:
       std::fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), line.error.c_str(),
                    program.c_str());
-      return kExitBadDisc;
+      return kExitBadArgument;
     case CommandLine::Action::kPlay: break;
   }
   if (line.log && !flashhost::CallLog::Open(*line.log)) {
     std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
-    return kExitBadDisc;
+    return kExitBadArgument;
   }
   if (!hasDisplay) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
   EndOnSignals();
   flashhost::CallChannel::RemoveLeftovers();
   CTobrinApp app;
-  if (line.path && !app.UseDisc(*line.path, hasDisplay)) return app.ExitStatus();
+  if (line.path && !app.UseDisc(*line.path)) return app.ExitStatus();
   app.RunStartup();
   app.RunExit();
   return app.ExitStatus();

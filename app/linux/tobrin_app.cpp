@@ -45,15 +45,15 @@ CTobrinApp::CTobrinApp() : m_files(flashhost::FindHostFiles()), m_drives(DriveMa
   m_dataDir = m_files.hostDir.substr(0, m_files.hostDir.rfind('/'));
 }
 
-bool CTobrinApp::UseDisc(const std::string& path, bool hasDisplay) {
+bool CTobrinApp::UseDisc(const std::string& path) {
   CourseDisc disc = OpenCourseDisc(path, m_discs);
   if (disc.folder) {
     m_drives.PutDiscFirst(std::move(*disc.folder));
     return true;
   }
   std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), disc.problem.c_str());
-  if (hasDisplay) ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
-  m_exitStatus = kExitBadDisc;
+  ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
+  m_exitStatus = kExitBadArgument;
   return false;
 }
 

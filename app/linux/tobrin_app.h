@@ -10,9 +10,10 @@
 #include "player/linux/drive_map.h"
 #include "splash/linux/start_bmp_dlg.h"
 
-// Exit statuses besides 0.
+// Exit statuses besides 0: the program's own files are missing or broken;
+// the command line or the disc it names cannot be used.
 inline constexpr int kExitRuntimeMissing = 1;
-inline constexpr int kExitBadDisc = 2;
+inline constexpr int kExitBadArgument = 2;
 
 class CTobrinApp : public AppCore {
  public:
@@ -20,8 +21,8 @@ class CTobrinApp : public AppCore {
 
   // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
   // When it cannot be played, says why on standard error and in a message
-  // box (when there is a display) and answers false.
-  bool UseDisc(const std::string& path, bool hasDisplay);
+  // box and answers false.
+  bool UseDisc(const std::string& path);
 
   int ExitStatus() const { return m_exitStatus; }
 

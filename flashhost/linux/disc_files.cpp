@@ -2,35 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
-
 #include "flashhost/linux/served_files.h"
 
 namespace flashhost {
-
-namespace {
-
-std::optional<std::string> RealPath(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-  if (!real) return std::nullopt;
-  return std::string(real.get());
-}
-
-// No part that climbs and no NUL: checked on the text, before any lookup.
-bool StaysBelow(std::string_view relative) {
-  if (relative.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string_view::npos) end = relative.size();
-    if (relative.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::string> DiscFiles::AddImage(const std::string& path) {
   auto real = RealPath(path);

@@ -110,29 +110,23 @@ const std::vector<DiscImage::Entry>* DiscImage::List(const std::string& folderPa
 
 std::vector<std::string> DiscImage::JolietNames(std::uint32_t firstBlock, std::uint32_t size) {
   std::vector<std::string> names;
-  const std::uint64_t offset = std::uint64_t{firstBlock} * ISO_BLOCKSIZE;
-  if (offset > m_imageSize || size > m_imageSize - offset || size == 0) return names;
-  const long blocks = static_cast<long>((size + ISO_BLOCKSIZE - 1) / ISO_BLOCKSIZE);
-  std::string records(static_cast<std::size_t>(blocks) * ISO_BLOCKSIZE, '\0');
-  if (iso9660_iso_seek_read(m_handle->iso, records.data(), firstBlock, blocks) <
-      static_cast<long>(size)) {
-    return names;
-  }
+  const std::optional<std::string> records = ReadExtent(firstBlock, size);
+  if (!records) return names;
   // A directory record: its length at 0, the name's length at 32, the name
   // (UCS-2, big-endian) from 33. A record never crosses a block; a length of
   // 0 pads to the next one.
   constexpr std::size_t kNameLengthAt = 32;
   std::size_t at = 0;
   while (at + kNameLengthAt < size) {
-    const auto length = static_cast<unsigned char>(records[at]);
+    const auto length = static_cast<unsigned char>((*records)[at]);
     if (length == 0) {
       at = (at / ISO_BLOCKSIZE + 1) * ISO_BLOCKSIZE;
       continue;
     }
-    const auto nameLength = static_cast<unsigned char>(records[at + kNameLengthAt]);
+    const auto nameLength = static_cast<unsigned char>((*records)[at + kNameLengthAt]);
     if (length <= kNameLengthAt || kNameLengthAt + 1 + nameLength > length || at + length > size)
       break;
-    const char* name = records.data() + at + kNameLengthAt + 1;
+    const char* name = records->data() + at + kNameLengthAt + 1;
     at += length;
     // "." and ".." are one byte, 0 and 1.
     if (nameLength == 1 && (name[0] == 0 || name[0] == 1)) continue;
@@ -178,22 +172,31 @@ std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath) {
   return current;
 }
 
-std::optional<std::uint64_t> DiscImage::OffsetOf(const Entry& file) const {
+bool DiscImage::Holds(std::uint32_t firstBlock, std::uint32_t size) const {
   // A damaged image may claim any extent: only what the image holds counts.
-  const std::uint64_t offset = std::uint64_t{file.firstBlock} * ISO_BLOCKSIZE;
-  if (file.folder || offset > m_imageSize || file.size > m_imageSize - offset) return std::nullopt;
-  return offset;
+  const std::uint64_t offset = std::uint64_t{firstBlock} * ISO_BLOCKSIZE;
+  return offset <= m_imageSize && size <= m_imageSize - offset;
+}
+
+std::optional<std::string> DiscImage::ReadExtent(std::uint32_t firstBlock, std::uint32_t size) {
+  if (!Holds(firstBlock, size)) return std::nullopt;
+  if (size == 0) return std::string();
+  const long blocks = static_cast<long>((size + ISO_BLOCKSIZE - 1) / ISO_BLOCKSIZE);
+  std::string content(static_cast<std::size_t>(blocks) * ISO_BLOCKSIZE, '\0');
+  long read = iso9660_iso_seek_read(m_handle->iso, content.data(), firstBlock, blocks);
+  if (read < static_cast<long>(size)) return std::nullopt;
+  content.resize(size);
+  return content;
+}
+
+std::optional<std::uint64_t> DiscImage::OffsetOf(const Entry& file) const {
+  if (file.folder || !Holds(file.firstBlock, file.size)) return std::nullopt;
+  return std::uint64_t{file.firstBlock} * ISO_BLOCKSIZE;
 }
 
 std::optional<std::string> DiscImage::Read(const Entry& file) {
-  if (!OffsetOf(file)) return std::nullopt;
-  if (file.size == 0) return std::string();
-  const long blocks = static_cast<long>((file.size + ISO_BLOCKSIZE - 1) / ISO_BLOCKSIZE);
-  std::string content(static_cast<std::size_t>(blocks) * ISO_BLOCKSIZE, '\0');
-  long read = iso9660_iso_seek_read(m_handle->iso, content.data(), file.firstBlock, blocks);
-  if (read < static_cast<long>(file.size)) return std::nullopt;
-  content.resize(file.size);
-  return content;
+  if (file.folder) return std::nullopt;
+  return ReadExtent(file.firstBlock, file.size);
 }
 
 }  // namespace flashhost

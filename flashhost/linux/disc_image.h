@@ -51,6 +51,10 @@ class DiscImage {
  private:
   struct Handle;
   DiscImage(std::unique_ptr<Handle> handle, std::string path, std::uint64_t imageSize);
+  // Whether the image holds all of an extent of `size` bytes.
+  bool Holds(std::uint32_t firstBlock, std::uint32_t size) const;
+  // The bytes of an extent; nothing when the image ends before it does.
+  std::optional<std::string> ReadExtent(std::uint32_t firstBlock, std::uint32_t size);
   // The Joliet names of a folder's entries, in the order of its records.
   std::vector<std::string> JolietNames(std::uint32_t firstBlock, std::uint32_t size);
 

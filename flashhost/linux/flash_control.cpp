@@ -138,11 +138,7 @@ void PrepareWebProcessEnvironment() {
 HostFiles HostFilesUnder(const std::string& prefix) {
   // Absolute and without "bin/..": the sandboxed web process is shown these
   // folders alone, and would find no "bin" to walk through.
-  std::string root = prefix;
-  if (gchar* real = realpath(prefix.c_str(), nullptr)) {
-    root = real;
-    free(real);
-  }
+  const std::string root = RealPath(prefix).value_or(prefix);
   std::string host = root + "/share/tobrin/host";
   return {host, host + "/ruffle", root + "/lib/tobrin"};
 }
@@ -334,7 +330,8 @@ struct FlashControl::Impl {
   // machine allows no sandbox, as in some containers: in the call log when
   // it is on, else on standard error.
   void SetUpSandbox(const std::vector<ServedDisc>& drives) {
-    std::string why = WhySandboxCannotStart();
+    // The machine does not change while the program runs: tried once.
+    static const std::string why = WhySandboxCannotStart();
     if (!why.empty()) {
       static bool told = false;
       if (!told) {
@@ -357,9 +354,8 @@ struct FlashControl::Impl {
     }
     for (const std::string& path : paths) {
       // A path must be absolute and may not hold ".." for WebKit.
-      gchar* real = realpath(path.c_str(), nullptr);
-      if (real) webkit_web_context_add_path_to_sandbox(context, real, TRUE);
-      free(real);
+      if (auto real = RealPath(path))
+        webkit_web_context_add_path_to_sandbox(context, real->c_str(), TRUE);
     }
   }
 

@@ -14,13 +14,25 @@ bool EndsWith(std::string_view text, std::string_view tail) {
   return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
 }
 
+}  // namespace
+
 std::optional<std::string> RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
   if (!real) return std::nullopt;
   return std::string(real.get());
 }
 
-}  // namespace
+bool StaysBelow(std::string_view relative) {
+  if (relative.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
 
 std::string ContentTypeFor(std::string_view fileName) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
@@ -44,14 +56,7 @@ std::string ContentTypeFor(std::string_view fileName) {
 
 std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative) {
   // Checked on the text first, so that not even a lookup leaves the root.
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string_view::npos) end = relative.size();
-    if (relative.substr(start, end - start) == "..") return std::nullopt;
-    start = end + 1;
-  }
-  if (relative.find('\0') != std::string_view::npos) return std::nullopt;
+  if (!StaysBelow(relative)) return std::nullopt;
 
   auto realRoot = RealPath(root);
   if (!realRoot) return std::nullopt;
@@ -88,20 +93,18 @@ std::string EscapeUriPath(std::string_view path) {
 
 namespace flashhost {
 
+namespace {
+
+const DiscFiles kNoImages;
+
+}  // namespace
+
 ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs,
                          std::vector<ServedDisc> drives)
     : m_hostDir(std::move(hostDir)),
       m_ruffleDir(std::move(ruffleDir)),
-      m_discs(discs),
+      m_discs(discs ? discs : &kNoImages),
       m_drives(std::move(drives)) {}
-
-std::optional<ServedFile> ServedRoots::Inside(const std::string& root,
-                                              std::string_view relative) const {
-  if (m_discs) return m_discs->ResolveInside(root, relative);
-  auto local = ResolveInside(root, relative);
-  if (!local) return std::nullopt;
-  return ServedFile{*local, nullptr, {}};
-}
 
 std::string ServedRoots::MovieUrl(const std::string& moviePath) {
   for (const ServedDisc& drive : m_drives) {
@@ -126,14 +129,15 @@ std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) con
     return requestPath.substr(0, prefix.size()) == prefix;
   };
   if (startsWith(kRufflePrefix)) {
-    return Inside(m_ruffleDir, requestPath.substr(std::string_view(kRufflePrefix).size()));
+    return m_discs->ResolveInside(m_ruffleDir,
+                                  requestPath.substr(std::string_view(kRufflePrefix).size()));
   }
   if (startsWith(kDiscPrefix)) {
     // disc/<LETTER>/<path on the disc>
     std::string_view rest = requestPath.substr(std::string_view(kDiscPrefix).size());
     if (rest.size() < 3 || rest[1] != '/') return std::nullopt;
     for (const ServedDisc& drive : m_drives) {
-      if (drive.letter == rest[0]) return Inside(drive.folder, rest.substr(2));
+      if (drive.letter == rest[0]) return m_discs->ResolveInside(drive.folder, rest.substr(2));
     }
     return std::nullopt;
   }
@@ -152,11 +156,11 @@ std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) con
     std::size_t nameAt = file.rfind('/');
     std::string_view name = std::string_view(file).substr(nameAt + 1);
     if (nameAt == std::string::npos || rest.substr(slash + 1) != name) return std::nullopt;
-    return Inside(nameAt == 0 ? "/" : file.substr(0, nameAt), name);
+    return m_discs->ResolveInside(nameAt == 0 ? "/" : file.substr(0, nameAt), name);
   }
   // The host page's own files sit at the top of its folder.
   if (requestPath.find('/') != std::string_view::npos) return std::nullopt;
-  return Inside(m_hostDir, requestPath);
+  return m_discs->ResolveInside(m_hostDir, requestPath);
 }
 
 }  // namespace flashhost

@@ -15,6 +15,13 @@ namespace flashhost {
 // carry none.
 std::string ContentTypeFor(std::string_view fileName);
 
+// The absolute path without links or "..", of something that exists.
+std::optional<std::string> RealPath(const std::string& path);
+
+// Whether a relative path, taken as text, stays below where it starts: no
+// ".." part and no NUL.
+bool StaysBelow(std::string_view relative);
+
 // The regular file that `relative` (a decoded URI path below `root`) names,
 // as an absolute path. Nothing when it would leave the root (through "..", an
 // absolute part or a symbolic link) or names no regular file.
@@ -38,7 +45,7 @@ struct ServedDisc {
 // elsewhere, that one file alone. Nothing else of the user's.
 class ServedRoots {
  public:
-  // `discs` may be null: then only local folders are served.
+  // `discs` may be null: then no disc image stands as a folder.
   ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs = nullptr,
               std::vector<ServedDisc> drives = {});
 
@@ -52,8 +59,6 @@ class ServedRoots {
   std::optional<ServedFile> Resolve(std::string_view requestPath) const;
 
  private:
-  std::optional<ServedFile> Inside(const std::string& root, std::string_view relative) const;
-
   std::string m_hostDir;
   std::string m_ruffleDir;
   const DiscFiles* m_discs;

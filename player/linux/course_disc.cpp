@@ -2,11 +2,8 @@
 
 #include <sys/stat.h>
 
-#include <climits>
-#include <cstdlib>
-#include <memory>
-
 #include "bridge/text.h"
+#include "flashhost/linux/served_files.h"
 #include "player/drive_scan.h"
 
 namespace {
@@ -27,12 +24,12 @@ CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs) 
   if (stat(path.c_str(), &info) != 0)
     return {std::nullopt, path + ": there is no such file or folder"};
   if (S_ISDIR(info.st_mode)) {
-    std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+    auto real = flashhost::RealPath(path);
     if (!real) return {std::nullopt, path + ": the folder cannot be read"};
-    if (!HoldsCourse(real.get(), discs)) {
+    if (!HoldsCourse(*real, discs)) {
       return {std::nullopt, path + " is not a course disc: " + course};
     }
-    return {std::string(real.get()), ""};
+    return {*real, ""};
   }
   if (!S_ISREG(info.st_mode)) {
     return {std::nullopt, path + " is neither a disc image nor a folder"};

@@ -169,26 +169,23 @@ std::optional<std::string> DriveMap::ToLocalPath(std::u16string_view path) const
 
 std::optional<std::u16string> DriveMap::ToWindowsPath(std::string_view localPath) const {
   if (localPath.empty() || localPath.front() != '/') return std::nullopt;
+  // The drive whose folder holds the path and is the deepest, and what of
+  // the path lies below that folder.
   const MappedDrive* best = nullptr;
-  std::size_t bestLength = 0;
-  auto holds = [&](const std::string& folder) {
-    std::string_view root = folder;
-    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-    if (root == "/") return true;
-    return localPath.substr(0, root.size()) == root &&
-           (localPath.size() == root.size() || localPath[root.size()] == '/');
-  };
+  std::string_view bestRoot;
   for (const auto& drive : m_drives) {
-    std::size_t length = drive.folder.size();
-    if (holds(drive.folder) && (!best || length > bestLength)) {
+    std::string_view root = drive.folder;
+    while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
+    const bool holds =
+        root == "/" || (localPath.substr(0, root.size()) == root &&
+                        (localPath.size() == root.size() || localPath[root.size()] == '/'));
+    if (holds && (!best || root.size() > bestRoot.size())) {
       best = &drive;
-      bestLength = length;
+      bestRoot = root;
     }
   }
   if (!best) return std::nullopt;
-  std::string_view root = best->folder;
-  while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-  std::string_view rest = root == "/" ? localPath : localPath.substr(root.size());
+  std::string_view rest = bestRoot == "/" ? localPath : localPath.substr(bestRoot.size());
   std::u16string path{static_cast<char16_t>(best->letter), u':'};
   for (std::string_view part : Split(rest, '/')) {
     if (part.empty() || part == ".") continue;

@@ -36,11 +36,14 @@ std::string Milliseconds(Clock::duration elapsed) {
 
 // The length, in characters, of a call request's arguments element.
 std::size_t ArgumentsLength(std::u16string_view request) {
-  std::size_t start = request.find(u"<arguments>");
+  constexpr std::u16string_view kOpen = u"<arguments>";
+  std::size_t start = request.find(kOpen);
   std::size_t end = request.rfind(u"</arguments>");
-  if (start == std::u16string_view::npos || end == std::u16string_view::npos || end < start)
+  if (start == std::u16string_view::npos || end == std::u16string_view::npos ||
+      end < start + kOpen.size()) {
     return 0;
-  return end - start - 11;
+  }
+  return end - start - kOpen.size();
 }
 
 }  // namespace
@@ -367,30 +370,25 @@ void CTobrinDlg::SetReturnValue(std::u16string_view reply) {
 }
 
 void CTobrinDlg::OnCall(const char16_t* request) {
-  if (!CallLog::On()) {
-    try {
-      HandleCallNotification(request, *this);
-    } catch (const std::exception& error) {
-      ReportError(error);
-    }
-    return;
-  }
   const Clock::time_point start = Clock::now();
   m_loggedReply.reset();
-  std::string failure;
+  std::optional<std::string> failure;
   try {
     HandleCallNotification(request, *this);
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  std::u16string_view text(request);
-  std::string line = text::Utf16ToUtf8(ParseCallName(text)) + " (arguments " +
-                     std::to_string(ArgumentsLength(text)) + " characters) -> " +
-                     (m_loggedReply ? text::Utf16ToUtf8(*m_loggedReply) : "no reply") + ", " +
-                     Milliseconds(Clock::now() - start);
-  if (!failure.empty()) line += ", failed: " + failure;
-  CallLog::Write("call", line);
-  if (!failure.empty()) ReportError(std::runtime_error(failure));
+  if (CallLog::On()) {
+    std::u16string_view text(request);
+    std::string line = text::Utf16ToUtf8(ParseCallName(text)) + " (arguments " +
+                       std::to_string(ArgumentsLength(text)) + " characters) -> " +
+                       (m_loggedReply ? text::Utf16ToUtf8(*m_loggedReply) : "no reply") + ", " +
+                       Milliseconds(Clock::now() - start);
+    if (failure) line += ", failed: " + *failure;
+    CallLog::Write("call", line);
+  }
+  // Shown after the call is logged: the message waits for the user.
+  if (failure) ReportError(std::runtime_error(*failure));
 }
 
 void CTobrinDlg::ReportError(const std::exception& error) {
@@ -408,12 +406,10 @@ void CTobrinDlg::OpenFolder(std::u16string_view path) {
   std::u16string local = MappedPath(path);
   // A file browser cannot show a folder inside a disc image: it shows the
   // folder that holds the image.
-  auto [image, inner] = m_discs.ImageOf(text::Utf16ToUtf8(local));
-  if (image) {
-    std::string folder = text::Utf16ToUtf8(local);
-    folder.resize(folder.size() - inner.size());
-    folder.resize(folder.rfind('/') == 0 ? 1 : folder.rfind('/'));
+  if (flashhost::DiscImage* image = m_discs.ImageOf(text::Utf16ToUtf8(local)).first) {
+    gchar* folder = g_path_get_dirname(image->Path().c_str());
     local = text::Utf8ToUtf16(folder);
+    g_free(folder);
   }
   if (CallLog::On()) CallLog::Write("folder", text::Utf16ToUtf8(local));
   ::OpenFolder(local, *m_launcher);

@@ -41,6 +41,12 @@ std::string Shell(const std::string& command) {
   return out;
 }
 
+// The whole of a file; empty when it cannot be read.
+std::string Content(const fs::path& file) {
+  std::ifstream in(file);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // Waits until `test` holds, up to `timeout`.
 template <typename Test>
 bool Eventually(Test test, std::chrono::seconds timeout = kStepTimeout) {
@@ -155,9 +161,7 @@ class ProgramTest : public ::testing::Test {
             (fs::temp_directory_path() / "tobrin-failed-test.png").string());
       for (const auto& entry : fs::directory_iterator(base)) {
         if (entry.path().extension() != ".log") continue;
-        std::ifstream log(entry.path());
-        std::printf("--- %s\n%s\n", entry.path().filename().c_str(),
-                    std::string(std::istreambuf_iterator<char>(log), {}).c_str());
+        std::printf("--- %s\n%s\n", entry.path().filename().c_str(), Content(entry.path()).c_str());
       }
     }
     if (pid > 0) {
@@ -452,8 +456,7 @@ TEST_F(ProgramTest, TheWebProcessRunsInItsSandbox) {
   StartWithDisc();
   ASSERT_EQ(NextReport(kStartTimeout),
             std::make_pair(std::string("/index"), std::string("[\"1\"]")));
-  std::ifstream log(errorLog);
-  std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string errors = Content(errorLog);
   std::size_t told = errors.find("without its sandbox");
   if (told != std::string::npos) {
     EXPECT_EQ(errors.find("without its sandbox", told + std::strlen("without its sandbox")),
@@ -519,8 +522,7 @@ TEST_F(ProgramTest, WithoutASandboxThePlayerPlaysAndSaysSoOnce) {
   server.Answer("flashClose\n");
   EXPECT_TRUE(Exited());
   EXPECT_EQ(exitStatus, 0);
-  std::ifstream log(errorLog);
-  std::string errors((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string errors = Content(errorLog);
   const std::string note = "tobrin: the web view runs without its sandbox: ";
   std::size_t told = errors.find(note);
   ASSERT_NE(told, std::string::npos) << errors;
@@ -663,8 +665,7 @@ TEST_F(ProgramTest, WithoutRufflesFilesTheUserIsToldAndTheProgramEnds) {
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
   EXPECT_TRUE(Exited());
   EXPECT_EQ(exitStatus, 1);
-  std::ifstream log(errorLog);
-  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string text = Content(errorLog);
   EXPECT_NE(text.find("ruffle/ruffle.js is missing"), std::string::npos) << text;
 }
 
@@ -738,8 +739,7 @@ TEST_F(ProgramTest, ABrokenCallExtensionIsToldAndTheProgramEnds) {
   Shell("xdotool windowactivate --sync " + dialog + " key Return");
   ASSERT_TRUE(Exited());
   EXPECT_EQ(exitStatus, 1);
-  std::ifstream log(errorLog);
-  std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+  const std::string text = Content(errorLog);
   EXPECT_NE(text.find("calls from the movies cannot reach the program"), std::string::npos) << text;
   EXPECT_NE(text.find((stage / "lib/tobrin/libtobrin-calls.so").string()), std::string::npos)
       << text;
@@ -759,8 +759,7 @@ TEST_F(ProgramTest, TheCallLogShowsWhatTheDiscDoes) {
   ASSERT_EQ(NextReport().first, "/start");
   server.Answer("flashClose\n");
   ASSERT_TRUE(Exited());
-  std::ifstream in(logFile);
-  std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string log = Content(logFile);
   for (const std::string& expected : std::vector<std::string>{
            std::string(" call getRunPath (arguments 0 characters) -> <string>E:\\</string>, "),
            std::string(" trace a line the movie traced\n"),
@@ -776,11 +775,6 @@ TEST_F(ProgramTest, TheCallLogShowsWhatTheDiscDoes) {
   Start("", {"--log=" + (base / "no/such/folder/calls.log").string()});
   ASSERT_TRUE(Exited());
   EXPECT_EQ(exitStatus, 2);
-}
-
-std::string Content(const fs::path& file) {
-  std::ifstream in(file);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
 // The names in a folder, blank-separated, in order.
