@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
-#include "bridge/text.h"
 #include "tests/support/recording_host.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "base/text.h"
 #include "bridge/download.h"
-#include "bridge/text.h"
 #include "bridge/transport_error.h"
 
 int main(int argc, char** argv) {

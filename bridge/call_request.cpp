@@ -4,7 +4,7 @@
 #include <cstring>
 #include <pugixml.hpp>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace {
 

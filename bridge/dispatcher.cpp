@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "base/text.h"
 #include "bridge/call_request.h"
-#include "bridge/text.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "player/invalid_argument_error.h"
 
 InvalidArgumentError::InvalidArgumentError()

@@ -1,4 +1,4 @@
-#include "app/linux/tobrin_app.h"
+#include "app/linux/application.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <vector>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "player/linux/course_disc.h"
-#include "player/linux/message_box.h"
-#include "player/linux/tobrin_dlg.h"
+#include "player/linux/player_window.h"
+#include "ui/linux/message_box.h"
 
 namespace {
 

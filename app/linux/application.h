@@ -8,7 +8,7 @@
 #include "flashhost/linux/disc_files.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
-#include "splash/linux/start_bmp_dlg.h"
+#include "splash/linux/splash_screen.h"
 
 // Exit statuses besides 0: the program's own files are missing or broken;
 // the command line or the disc it names cannot be used.

@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/linux/tobrin_app.h"
+#include "app/linux/application.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
-#include "player/linux/message_box.h"
-#include "player/linux/tobrin_dlg.h"
+#include "player/linux/player_window.h"
+#include "ui/linux/message_box.h"
 
 namespace {
 

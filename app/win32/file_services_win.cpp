@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "app/win32/win_app.h"
 #include "bridge/download.h"
 #include "bridge/process_launcher.h"
 #include "bridge/win32/wininet_transport.h"
+#include "ui/win32/win_app.h"
 
 void WinFileServices::OpenFolder(std::u16string_view path) {
   const std::unique_ptr<ProcessLauncher> launcher = MakeProcessLauncher();

@@ -2,7 +2,7 @@
 // program.
 #pragma once
 
-#include "player/win32/file_services.h"
+#include "bridge/file_services.h"
 
 class WinFileServices : public FileServices {
  public:

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "app/app_core.h"
-#include "app/win32/win_app.h"
-#include "player/win32/file_services.h"
+#include "bridge/file_services.h"
+#include "ui/win32/win_app.h"
 
 class CTobrinApp : public WinApp, public AppCore {
  public:

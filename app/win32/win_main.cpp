@@ -1,7 +1,7 @@
 // The Windows entry point: the application object's start-up and exit hooks.
 #include <windows.h>
 
-#include "app/win32/win_app.h"
+#include "ui/win32/win_app.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   WinApp* app = WinApp::Current();

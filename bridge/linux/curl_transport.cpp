@@ -7,7 +7,7 @@
 #include <cstring>
 #include <mutex>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "bridge/transport_error.h"
 #include "bridge/url.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <thread>
 
+#include "base/text.h"
 #include "bridge/process_launcher.h"
-#include "bridge/text.h"
 #include "bridge/url.h"
 
 extern char** environ;

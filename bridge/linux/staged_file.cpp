@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace {
 

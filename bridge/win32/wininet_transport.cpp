@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "bridge/transport_error.h"
 #include "bridge/url.h"
 

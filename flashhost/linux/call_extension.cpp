@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "flashhost/linux/call_request_builder.h"
 #include "flashhost/linux/call_wire.h"
 #include "flashhost/linux/host_scheme.h"

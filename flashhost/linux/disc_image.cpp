@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace flashhost {
 

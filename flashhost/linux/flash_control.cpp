@@ -12,7 +12,7 @@
 #include <cstring>
 #include <vector>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
 #include "flashhost/linux/host_scheme.h"

@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "flashhost/linux/served_files.h"
 #include "player/drive_scan.h"
 

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/linux/tobrin_dlg.h"
+#include "player/linux/player_window.h"
 
 #include <glib.h>
 
@@ -8,19 +8,19 @@
 #include <cstdlib>
 #include <stdexcept>
 
+#include "base/text.h"
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
 #include "bridge/download.h"
 #include "bridge/linux/curl_transport.h"
-#include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "flashhost/linux/call_log.h"
 #include "player/invalid_argument_error.h"
 #include "player/linux/course_disc.h"
-#include "player/linux/disc_chooser.h"
-#include "player/linux/download_progress.h"
 #include "player/linux/drive_probe.h"
-#include "player/linux/message_box.h"
+#include "ui/linux/disc_chooser.h"
+#include "ui/linux/download_progress.h"
+#include "ui/linux/message_box.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "app/win32/win_app.h"
 #include "bridge/call_notification.h"
 #include "flashhost/f_in_box.h"
 #include "player/win32/win_drive_probe.h"
 #include "res/resource.h"
+#include "ui/win32/win_app.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <windows.h>
 
 #include "app/app_core.h"
-#include "app/win32/dialog.h"
+#include "bridge/file_services.h"
 #include "player/player_core.h"
-#include "player/win32/file_services.h"
+#include "ui/win32/dialog.h"
 
 class CTobrinDlg : public Dialog, public PlayerCore {
  public:

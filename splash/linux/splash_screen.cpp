@@ -1,4 +1,4 @@
-#include "splash/linux/start_bmp_dlg.h"
+#include "splash/linux/splash_screen.h"
 
 namespace {
 

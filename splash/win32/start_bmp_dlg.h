@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "app/win32/dialog.h"
 #include "splash/splash_core.h"
+#include "ui/win32/dialog.h"
 
 class StartBmpDlg : public Dialog, private SplashWindow {
  public:

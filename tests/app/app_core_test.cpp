@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <climits>
 
+#include "base/text.h"
 #include "bridge/call_notification.h"
-#include "bridge/text.h"
 #include "tests/support/recording_host.h"
 
 namespace {

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "bridge/process_launcher.h"
-#include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "bridge/url.h"
 #include "tests/support/test_server.h"

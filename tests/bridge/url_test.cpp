@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <functional>
 #include <map>
 
+#include "base/text.h"
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
-#include "bridge/text.h"
 #include "tests/support/disc_image_maker.h"
 #include "tests/support/recording_host.h"
 

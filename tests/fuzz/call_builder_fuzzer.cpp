@@ -18,8 +18,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/text.h"
 #include "bridge/call_request.h"
-#include "bridge/text.h"
 #include "flashhost/linux/call_request_builder.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/text.h"
 #include "bridge/download.h"
-#include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"

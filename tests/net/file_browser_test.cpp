@@ -2,8 +2,8 @@
 // search path: here a stub that writes down the arguments it was given.
 #include <gtest/gtest.h>
 
+#include "base/text.h"
 #include "bridge/process_launcher.h"
-#include "bridge/text.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 

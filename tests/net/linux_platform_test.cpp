@@ -7,11 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "base/text.h"
 #include "bridge/call_notification.h"
 #include "bridge/download.h"
 #include "bridge/linux/curl_transport.h"
 #include "bridge/process_launcher.h"
-#include "bridge/text.h"
 #include "bridge/transport_error.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/recording_host.h"

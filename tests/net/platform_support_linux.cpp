@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
 #include "bridge/linux/curl_transport.h"
-#include "bridge/text.h"
 #include "tests/net/platform_support.h"
 #include "tests/support/test_server.h"
 

@@ -6,7 +6,7 @@
 #include <deque>
 #include <set>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "player/invalid_argument_error.h"
 
 namespace {

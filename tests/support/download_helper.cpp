@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "base/text.h"
 #include "bridge/download.h"
-#include "bridge/text.h"
 
 namespace {
 

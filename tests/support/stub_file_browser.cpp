@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 int wmain(int argc, wchar_t** argv) {
   wchar_t log[MAX_PATH];

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "bridge/text.h"
+#include "base/text.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "player/linux/disc_chooser.h"
+#include "ui/linux/disc_chooser.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "player/linux/download_progress.h"
+#include "ui/linux/download_progress.h"
 
 #include <glib/gstdio.h>
 
@@ -6,10 +6,10 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/text.h"
 #include "bridge/download.h"
 #include "bridge/linux/curl_transport.h"
-#include "bridge/text.h"
-#include "player/linux/message_box.h"
+#include "ui/linux/message_box.h"
 
 namespace {
 

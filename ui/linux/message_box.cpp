@@ -1,10 +1,10 @@
-#include "player/linux/message_box.h"
+#include "ui/linux/message_box.h"
 
 #include <unistd.h>
 
 #include <climits>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "flashhost/linux/call_log.h"
 
 std::string ApplicationName() {

@@ -1,7 +1,7 @@
-#include "app/win32/dialog.h"
+#include "ui/win32/dialog.h"
 
-#include "app/win32/win_app.h"
-#include "bridge/text.h"
+#include "base/text.h"
+#include "ui/win32/win_app.h"
 
 namespace {
 

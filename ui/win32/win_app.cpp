@@ -1,4 +1,4 @@
-#include "app/win32/win_app.h"
+#include "ui/win32/win_app.h"
 
 namespace {
 
