@@ -70,5 +70,6 @@ class HttpTransport {
   virtual std::unique_ptr<HttpSession> OpenSession() = 0;
 };
 
-// The platform's HTTP client; `applicationName` is its user agent.
+// The platform's HTTP client (WinINet, libcurl) with the default limits;
+// `applicationName` is its user agent. MakeFileServices downloads with it.
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName);

@@ -10,7 +10,5 @@ inline constexpr std::uint32_t kCallNotificationCode = 5114;
 
 // Result the parent returns once it has handled a call notification.
 inline constexpr long kCallHandled = 1;
-// Result when the handling stopped on a transport error of a download.
-inline constexpr long kCallAborted = 0;
 
 }  // namespace flashhost

@@ -31,6 +31,18 @@ void PlayerCore::OnSkip() {
   if (m_nPlaylistPos == count) HideSkipButton();
 }
 
+void PlayerCore::RunCommand(std::uint32_t id) {
+  try {
+    if (id == IDC_SKIP) OnSkip();
+  } catch (const std::exception& error) {
+    ReportError(error);
+  }
+}
+
+void PlayerCore::ReportError(const std::exception& error) {
+  ShowErrorMessage(text::Utf8ToUtf16(error.what()));
+}
+
 bool PlayerCore::InitPlayer(DriveProbe& drives) {
   SetWindowTitle(kPlayerTitle);
   SetWindowIcons();

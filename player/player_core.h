@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,14 @@ class PlayerCore : public CallHost {
   // position reaches the end.
   void OnSkip();
 
+  // Runs a command posted with PostCommand, once the call that posted it has
+  // returned: IDC_SKIP is the skip command; other ids do nothing. What it
+  // throws is reported.
+  void RunCommand(std::uint32_t id);
+
+  // Tells the user of an error that escaped a handler: its text, stop icon.
+  void ReportError(const std::exception& error);
+
   // Everything the window's initialisation does after the platform's own:
   // title, icons, normal placement, then the content disc. With a disc, the
   // Flash control is created over the whole screen, plays kIndexFile and the
@@ -72,6 +81,9 @@ class PlayerCore : public CallHost {
   // Tells the user (owned by the window, no icon, the application's name as
   // caption) and returns when the user has closed the message.
   virtual void ShowNoContentMessage(std::u16string_view text) = 0;
+  // Tells the user (owned by the window, stop icon, the application's name as
+  // caption) and returns when the user has closed the message.
+  virtual void ShowErrorMessage(std::u16string_view text) = 0;
   virtual void HideSkipButton() = 0;
   // The content drive was found and its index movie is about to play.
   virtual void EnterContentDrive(char16_t /*letter*/) {}

@@ -16,9 +16,15 @@ int SplashCore::Run(SplashWindow& window) {
   return m_requestedResult.load();
 }
 
+void SplashCore::Shown(std::uintptr_t window) {
+  m_window.store(window);
+  if (m_closeRequested.load() && m_window.exchange(0) != 0) m_wake(window);
+}
+
 void SplashCore::RequestClose(int result) {
   if (m_closeRequested.load()) return;
   m_requestedResult.store(result);
   m_closeRequested.store(true);
-  if (const std::uintptr_t handle = m_window.load()) m_wake(handle);
+  // Taken, so that the window is woken once.
+  if (const std::uintptr_t handle = m_window.exchange(0)) m_wake(handle);
 }

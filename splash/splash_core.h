@@ -1,6 +1,7 @@
-// The splash window's life, the same on every platform: it runs on a thread
-// of its own and ends when the main thread asks, whenever that request comes
-// (before the window exists, while it is built, or while it is shown).
+// The splash window's life, the same on every platform: it ends when the main
+// thread asks, whenever that request comes (before the window exists, while it
+// is built, or while it is shown), or when the user ends it first. On Windows
+// it runs on a thread of its own; on Linux the main thread's loop draws it.
 #pragma once
 
 #include <atomic>
@@ -9,6 +10,10 @@
 
 // The result of a splash that was never built, or ended without a result.
 inline constexpr int kSplashNoResult = -1;
+// The results of a splash the user ended, with Enter and Escape, as a
+// dialog's keys give them.
+inline constexpr int kSplashEnterResult = 1;
+inline constexpr int kSplashEscapeResult = 2;
 
 // The window-system steps of the splash, all on the splash thread.
 class SplashWindow {
@@ -27,8 +32,10 @@ class SplashWindow {
 
 class SplashCore {
  public:
-  // `wake` makes the splash thread's message wait return (posts an empty
-  // message to the window); it may be called from any thread.
+  // `wake` makes the window see a close request: on a splash thread it posts
+  // the window an empty message, so that the thread's message wait returns
+  // (it may be called from any thread); on the main thread's loop it
+  // destroys the window.
   using WakeFunction = void (*)(std::uintptr_t window);
   explicit SplashCore(WakeFunction wake) : m_wake(wake) {}
 
@@ -37,6 +44,10 @@ class SplashCore {
   // result, the window's own, or kSplashNoResult. A request that came before
   // the window was built ends it unseen.
   int Run(SplashWindow& window);
+
+  // For a splash the main thread's own loop draws, which runs no Run: the
+  // window is up, and the close request wakes it from now on.
+  void Shown(std::uintptr_t window);
 
   // Ends the splash with a result; callable from any thread, at any time, and
   // returns at once. After the splash has ended it does nothing.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "base/program_name.h"
 #include "base/text.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/player_window.h"
@@ -40,28 +41,28 @@ std::string FindRuffleModule(const std::string& ruffleDir) {
 
 }  // namespace
 
-CTobrinApp::CTobrinApp() : m_files(flashhost::FindHostFiles()), m_drives(DriveMap::FromSystem()) {
+Application::Application() : m_files(flashhost::FindHostFiles()), m_drives(DriveMap::FromSystem()) {
   // The host page's folder is <prefix>/share/tobrin/host.
   m_dataDir = m_files.hostDir.substr(0, m_files.hostDir.rfind('/'));
 }
 
-bool CTobrinApp::UseDisc(const std::string& path) {
+bool Application::UseDisc(const std::string& path) {
   CourseDisc disc = OpenCourseDisc(path, m_discs);
   if (disc.folder) {
     m_drives.PutDiscFirst(std::move(*disc.folder));
     return true;
   }
-  std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), disc.problem.c_str());
+  std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), disc.problem.c_str());
   ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
   m_exitStatus = kExitBadArgument;
   return false;
 }
 
-void CTobrinApp::StartSplash() {
+void Application::StartSplash() {
   m_splash.Show(m_dataDir + "/splash.png");
 }
 
-bool CTobrinApp::LoadFlashRuntime() {
+bool Application::LoadFlashRuntime() {
   const std::vector<std::string> needed = {
       m_files.hostDir + "/host.html",
       m_files.hostDir + "/host.js",
@@ -73,7 +74,7 @@ bool CTobrinApp::LoadFlashRuntime() {
     if (Readable(file)) continue;
     std::string problem = "Tobrin cannot play courseware: its file " + file +
                           " is missing or cannot be read. Installing Tobrin again brings it back.";
-    std::fprintf(stderr, "%s: %s\n", ApplicationName().c_str(), problem.c_str());
+    std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
     ShowLoadFailure(text::Utf8ToUtf16(problem));
     m_exitStatus = kExitRuntimeMissing;
     return false;
@@ -82,16 +83,16 @@ bool CTobrinApp::LoadFlashRuntime() {
   return true;
 }
 
-std::uint32_t CTobrinApp::LoadRuntime(const std::uint8_t*, std::uint32_t) {
+std::uint32_t Application::LoadRuntime(const std::uint8_t*, std::uint32_t) {
   return kRuffleRuntime;
 }
 
-void CTobrinApp::RunPlayerWindow() {
-  CTobrinDlg dialog(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png");
-  dialog.DoModal();
-  if (dialog.CallChannelMissing()) m_exitStatus = kExitRuntimeMissing;
+void Application::RunPlayerWindow() {
+  PlayerWindow window(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png");
+  window.Run();
+  if (window.CallChannelMissing()) m_exitStatus = kExitRuntimeMissing;
 }
 
-void CTobrinApp::ShowLoadFailure(std::u16string_view text) {
+void Application::ShowLoadFailure(std::u16string_view text) {
   ShowMessageBox(nullptr, text, MessageIcon::kWarning);
 }

@@ -15,9 +15,9 @@
 inline constexpr int kExitRuntimeMissing = 1;
 inline constexpr int kExitBadArgument = 2;
 
-class CTobrinApp : public AppCore {
+class Application : public AppCore {
  public:
-  CTobrinApp();
+  Application();
 
   // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
   // When it cannot be played, says why on standard error and in a message
@@ -44,6 +44,6 @@ class CTobrinApp : public AppCore {
   std::string m_dataDir;  // <prefix>/share/tobrin
   DriveMap m_drives;
   flashhost::DiscFiles m_discs;
-  StartBmpDlg m_splash;
+  SplashScreen m_splash;
   int m_exitStatus = 0;
 };

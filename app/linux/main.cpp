@@ -10,11 +10,12 @@
 
 #include "app/command_line.h"
 #include "app/linux/application.h"
+#include "base/program_name.h"
+#include "base/text.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/player_window.h"
-#include "ui/linux/message_box.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ void EndOnSignals() {
     g_unix_signal_add(
         signal,
         [](gpointer) -> gboolean {
-          CTobrinDlg::EndRun();
+          PlayerWindow::EndRun();
           return G_SOURCE_CONTINUE;
         },
         nullptr);
@@ -38,7 +39,7 @@ int main(int argc, char** argv) {
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);
-  const std::string program = ApplicationName();
+  const std::string program = text::Utf16ToUtf8(ProgramName());
   const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   switch (line.action) {
     case CommandLine::Action::kHelp: std::fputs(UsageText(program).c_str(), stdout); return 0;
@@ -61,7 +62,7 @@ int main(int argc, char** argv) {
   }
   EndOnSignals();
   flashhost::CallChannel::RemoveLeftovers();
-  CTobrinApp app;
+  Application app;
   if (line.path && !app.UseDisc(*line.path)) return app.ExitStatus();
   app.RunStartup();
   app.RunExit();

@@ -4,9 +4,12 @@
 
 #include <string>
 
+#include "base/program_name.h"
 #include "flashhost/f_in_box.h"
 #include "player/win32/tobrin_dlg.h"
 #include "splash/win32/start_bmp_dlg.h"
+
+CTobrinApp::CTobrinApp() : m_files(MakeFileServices(ProgramName())) {}
 
 bool CTobrinApp::InitInstance() {
   return RunStartup();
@@ -42,7 +45,7 @@ void CTobrinApp::CloseSplash(int result) {
 }
 
 void CTobrinApp::RunPlayerWindow() {
-  CTobrinDlg dialog(*this, m_files);
+  CTobrinDlg dialog(m_hFlashCode, *m_files);
   dialog.DoModal();
 }
 

@@ -1,14 +1,15 @@
 // The application object of the Windows program.
 #pragma once
 
+#include <memory>
+
 #include "app/app_core.h"
 #include "bridge/file_services.h"
 #include "ui/win32/win_app.h"
 
 class CTobrinApp : public WinApp, public AppCore {
  public:
-  // `files` serves the player window's folder and download commands.
-  explicit CTobrinApp(FileServices& files) : m_files(files) {}
+  CTobrinApp();
 
   bool InitInstance() override;
   int ExitInstance() override;
@@ -23,5 +24,6 @@ class CTobrinApp : public WinApp, public AppCore {
   void ShowLoadFailure(std::u16string_view text) override;
 
  private:
-  FileServices& m_files;
+  // Serves the player window's folder and download commands.
+  std::unique_ptr<FileServices> m_files;
 };

@@ -12,30 +12,30 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/process_launcher.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
+#include "player/linux/drive_mapped_files.h"
 #include "player/player_core.h"
 
-// The modal run's result when the window was cancelled.
-inline constexpr int IDCANCEL = 2;
-
-class CTobrinDlg : public PlayerCore {
+class PlayerWindow : public PlayerCore {
  public:
   // `iconPath`: the program's icon, a picture file GDK can read. `discs`
   // holds the disc images of the drive map and outlives the window.
-  CTobrinDlg(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-             const std::string& iconPath);
-  ~CTobrinDlg() override;
-  CTobrinDlg(const CTobrinDlg&) = delete;
-  CTobrinDlg& operator=(const CTobrinDlg&) = delete;
+  PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
+               const std::string& iconPath);
+  ~PlayerWindow() override;
+  PlayerWindow(const PlayerWindow&) = delete;
+  PlayerWindow& operator=(const PlayerWindow&) = delete;
 
-  // Builds the window, initialises it and runs it until the cancel operation.
-  int DoModal();
+  // Builds the window, finds the disc and plays it until the window is
+  // closed.
+  void Run();
+  // Ends the run: the close box, Escape, "flashClose".
+  void Close();
 
-  // Ends the player window's run as the cancel operation does, now or, when
-  // none runs yet, as soon as one starts. Safe to call from the main loop at
-  // any time (a signal's handler).
+  // Ends the running player window's run as Close does, now or, when none
+  // runs yet, as soon as one starts. Safe to call from the main loop at any
+  // time (a signal's handler).
   static void EndRun();
 
   // The run ended because the movies' calls could not reach the program.
@@ -44,7 +44,7 @@ class CTobrinDlg : public PlayerCore {
   // CallHost: the window operations.
   void SetCaptionStyle(bool on) override;
   void SendSysCommand(std::uint32_t code) override;
-  void CancelWindow() override { OnCancel(); }
+  void CancelWindow() override { Close(); }
   std::optional<std::u16string> QueryCurrentDirectory() override;
   void PostCommand(std::uint32_t id) override;
   void SetReturnValue(std::u16string_view reply) override;
@@ -60,6 +60,7 @@ class CTobrinDlg : public PlayerCore {
   Point ClientOrigin() override;
   // Then offers to choose the disc: a folder or an image.
   void ShowNoContentMessage(std::u16string_view text) override;
+  void ShowErrorMessage(std::u16string_view text) override;
   // The disc's root becomes the current folder, as autorun makes it.
   void EnterContentDrive(char16_t letter) override;
   // There is no skip button on Linux: nothing ever showed it anyway.
@@ -72,28 +73,26 @@ class CTobrinDlg : public PlayerCore {
   void LoadMovie(std::u16string_view path) override;
 
  private:
-  bool OnInitDialog();
-  void OnCancel();
-  // The Flash control's call notification.
-  void OnCall(const char16_t* request);
-  void OnCommand(std::uint32_t id);
-  void OnChannelMissing();
-  // Shows what a handler threw, as the platform's dialog class does.
-  void ReportError(const std::exception& error);
-  GdkRectangle PrimaryMonitor() const;
-  // A movie's path with its drive letter mapped to a local folder.
-  std::u16string MappedPath(std::u16string_view path) const;
-  // The local file of a movie path; relative paths lead from the current
-  // folder, paths from "\\" from its drive's root.
-  std::optional<std::string> MovieFile(std::u16string_view path) const;
+  // Finds the disc and starts its index movie; while none is found, the
+  // disc the user chooses instead. False when the user chose none.
+  bool StartPlaying();
+  // A movie's call, as the Flash control hands it over.
+  void HandleCall(const char16_t* request);
+  // The movies' calls cannot reach the program: the user is told, the run
+  // ends.
+  void EndForMissingChannel();
+  // The local file of a movie path, from the current folder.
+  std::optional<std::string> LocalMovieFile(std::u16string_view path) const;
+  // libcurl with the download limits, the program's name as user agent.
+  static std::unique_ptr<CurlTransport> MakeDownloadTransport();
 
-  static gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer self);
-  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
-  static void OnClientSize(GtkWidget*, GdkRectangle* allocation, gpointer self);
-  static gboolean OnWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
+  static gboolean HandleDelete(GtkWidget*, GdkEvent*, gpointer self);
+  static gboolean HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
+  static void HandleSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpointer self);
+  static gboolean HandleWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self);
   void FollowClientArea();
 
-  flashhost::HostFiles m_files;
+  flashhost::HostFiles m_hostFiles;
   DriveMap m_drives;
   flashhost::DiscFiles& m_discs;
   // The current folder as a Windows path ("E:\\" once the disc plays); empty
@@ -101,26 +100,25 @@ class CTobrinDlg : public PlayerCore {
   std::u16string m_currentFolder;
   // The disc the user chose after none was found, to be scanned for next.
   std::optional<std::string> m_chosenDisc;
-  std::unique_ptr<ProcessLauncher> m_launcher;
-  GdkPixbuf* m_hIcon = nullptr;
+  DriveMappedFiles m_files;
+  GdkPixbuf* m_icon = nullptr;
   GtkWidget* m_window = nullptr;
   GtkWidget* m_client = nullptr;  // the client area: a layout holding the control
   std::unique_ptr<flashhost::FlashControl> m_flash;
-  GtkWidget* m_hFlashWnd = nullptr;
+  GtkWidget* m_flashWidget = nullptr;
   Rect m_flashRect;
   Point m_clientSize;
   bool m_sizeFollowPending = false;
   bool m_minimised = false;
   GMainLoop* m_loop = nullptr;
   bool m_ended = false;
-  int m_result = 0;
   bool m_channelMissing = false;
   // Set to end the download under way.
   std::shared_ptr<std::atomic<bool>> m_downloadCancel;
   // The reply of the call being handled, for the call log.
   std::optional<std::u16string> m_loggedReply;
   // The window whose run EndRun ends.
-  static CTobrinDlg* s_running;
+  static PlayerWindow* s_running;
   static bool s_endRequested;
   // Commands posted and not yet run; they die with the window.
   std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);

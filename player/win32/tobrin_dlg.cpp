@@ -19,10 +19,10 @@ constexpr DWORD kDirectoryBufferChars = MAX_PATH;
 
 }  // namespace
 
-CTobrinDlg::CTobrinDlg(const AppCore& app, FileServices& files)
+CTobrinDlg::CTobrinDlg(std::uint32_t hFlashCode, FileServices& files)
     : Dialog(IDD_TOBRIN_DIALOG, nullptr),
       m_hIcon(LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME))),
-      m_app(app),
+      m_hFlashCode(hFlashCode),
       m_files(files) {}
 
 const MessageMap* CTobrinDlg::GetThisMessageMap() {
@@ -160,12 +160,16 @@ void CTobrinDlg::ShowNoContentMessage(std::u16string_view text) {
   AppMessageBox(m_hWnd, Wide(text), MB_OK);
 }
 
+void CTobrinDlg::ShowErrorMessage(std::u16string_view text) {
+  AppMessageBox(m_hWnd, Wide(text), MB_OK | MB_ICONSTOP);
+}
+
 void CTobrinDlg::HideSkipButton() {
   ShowWindow(GetDlgItem(m_hWnd, IDC_SKIP), SW_HIDE);
 }
 
 void CTobrinDlg::CreateFlashControl(const Rect& r) {
-  const ATOM atom = FPC_GetClassAtomW(m_app.m_hFlashCode);
+  const ATOM atom = FPC_GetClassAtomW(m_hFlashCode);
   m_hFlashWnd =
       CreateWindowExW(0, MAKEINTATOM(atom), nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
                       r.left, r.top, r.Width(), r.Height(), m_hWnd, nullptr, nullptr, nullptr);

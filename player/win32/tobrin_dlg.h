@@ -4,16 +4,17 @@
 
 #include <windows.h>
 
-#include "app/app_core.h"
+#include <cstdint>
+
 #include "bridge/file_services.h"
 #include "player/player_core.h"
 #include "ui/win32/dialog.h"
 
 class CTobrinDlg : public Dialog, public PlayerCore {
  public:
-  // `app` holds the loaded runtime; `files` serves the folder and download
-  // commands. Both outlive the window.
-  CTobrinDlg(const AppCore& app, FileServices& files);
+  // `hFlashCode` is the loaded runtime's handle; `files` serves the folder and
+  // download commands and outlives the window.
+  CTobrinDlg(std::uint32_t hFlashCode, FileServices& files);
 
   // CallHost, with the Windows forms.
   void SetCaptionStyle(bool on) override;
@@ -38,7 +39,7 @@ class CTobrinDlg : public Dialog, public PlayerCore {
   void OnPaint();
   HCURSOR OnQueryDragIcon();
   void OnWindowPosChanging(WINDOWPOS* proposed);
-  void OnSkip() { PlayerCore::OnSkip(); }
+  void OnSkip() { RunCommand(IDC_SKIP); }
   void OnSize(UINT type, int cx, int cy);
   // Enter does not end the window.
   void OnOkIgnored() {}
@@ -51,6 +52,8 @@ class CTobrinDlg : public Dialog, public PlayerCore {
   std::int32_t ScreenHeight() override { return GetSystemMetrics(SM_CYSCREEN); }
   Point ClientOrigin() override;
   void ShowNoContentMessage(std::u16string_view text) override;
+  void ShowErrorMessage(std::u16string_view text) override;
+  void ReportException(const std::exception& error) override { ReportError(error); }
   void HideSkipButton() override;
   void CreateFlashControl(const Rect& clientRect) override;
   bool HasFlashControl() const override { return m_hFlashWnd != nullptr; }
@@ -66,6 +69,6 @@ class CTobrinDlg : public Dialog, public PlayerCore {
   bool IsRestoreFromWineDriver() const;
 
   bool m_sendingSysCommand = false;
-  const AppCore& m_app;
+  const std::uint32_t m_hFlashCode;
   FileServices& m_files;
 };

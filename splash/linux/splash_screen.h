@@ -4,16 +4,17 @@
 // image is read, and stays up until the close request.
 #pragma once
 
-#include <gtk/gtk.h>
-
 #include <string>
 
-class StartBmpDlg {
+#include "splash/splash_core.h"
+
+class SplashScreen {
  public:
-  StartBmpDlg() = default;
-  ~StartBmpDlg();
-  StartBmpDlg(const StartBmpDlg&) = delete;
-  StartBmpDlg& operator=(const StartBmpDlg&) = delete;
+  SplashScreen();
+  // A splash still up goes with it.
+  ~SplashScreen();
+  SplashScreen(const SplashScreen&) = delete;
+  SplashScreen& operator=(const SplashScreen&) = delete;
 
   // Shows the picture and returns once it has been drawn. Without the
   // picture file there is no splash.
@@ -21,14 +22,8 @@ class StartBmpDlg {
 
   // Ends the splash with a result; nothing when it has already ended (the
   // user may end it early with Enter or Escape).
-  void Close(int result);
-
-  // The result the splash ended with; -1 while it runs or never ran.
-  int Result() const { return m_result; }
+  void Close(int result) { m_core.RequestClose(result); }
 
  private:
-  static gboolean OnKeyPress(GtkWidget*, GdkEventKey* event, gpointer self);
-
-  GtkWidget* m_window = nullptr;
-  int m_result = -1;
+  SplashCore m_core;
 };

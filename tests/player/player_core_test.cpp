@@ -63,6 +63,9 @@ class RecordingPlayer : public PlayerCore {
   void ShowNoContentMessage(std::u16string_view text) override {
     steps.push_back("message " + text::Utf16ToUtf8(text));
   }
+  void ShowErrorMessage(std::u16string_view text) override {
+    steps.push_back("error " + text::Utf16ToUtf8(text));
+  }
   void HideSkipButton() override { steps.push_back("hide skip"); }
   void CreateFlashControl(const Rect& r) override {
     flashControl = true;
@@ -171,6 +174,38 @@ TEST(SkipCommandTest, QueuedCommandsReadThePositionWhenServed) {
   EXPECT_EQ(player.steps, (std::vector<std::string>{"load start", "hide skip"}));
   EXPECT_EQ(player.PlaylistPos(), 1);
 }
+
+// The posted commands as both windows serve them: the skip command runs, what
+// it throws is reported, other ids do nothing.
+struct CommandCase {
+  const char* name;
+  std::u16string before;  // a call that sets the position
+  std::uint32_t id;
+  std::vector<std::string> steps;
+};
+
+void PrintTo(const CommandCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class RunCommandTest : public testing::TestWithParam<CommandCase> {};
+
+TEST_P(RunCommandTest, RoutesTheSkipCommandAndReportsItsError) {
+  RecordingPlayer player;
+  DispatchCall(GetParam().before, player);
+  player.steps.clear();
+  player.RunCommand(GetParam().id);
+  EXPECT_EQ(player.steps, GetParam().steps);
+}
+
+const CommandCase kCommandCases[] = {
+    {"the skip command loads the entry", u"", IDC_SKIP, {"load start", "hide skip"}},
+    {"its error is reported", u"gotoSWF0", IDC_SKIP, {"error " + kInvalid}},
+    {"past the end it does nothing", u"gotoSWF5", IDC_SKIP, {}},
+    {"another id does nothing", u"", IDC_SKIP + 1, {}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Commands, RunCommandTest, testing::ValuesIn(kCommandCases));
 
 TEST(InitPlayerTest, PlaysTheIndexMovieMaximisedWithoutCaption) {
   RecordingPlayer player;

@@ -130,4 +130,30 @@ TEST(SplashCoreTest, RequestFromAnotherThreadAlwaysEndsTheSplash) {
   }
 }
 
+// A splash the main thread's own loop draws: its "window" counts the wakes.
+void CountWake(std::uintptr_t window) {
+  ++*reinterpret_cast<int*>(window);
+}
+
+TEST(SplashCoreTest, ShownSplashIsWokenByTheFirstRequestOnly) {
+  SplashCore splash(&CountWake);
+  int wakes = 0;
+  splash.Shown(reinterpret_cast<std::uintptr_t>(&wakes));
+  EXPECT_EQ(wakes, 0);
+  splash.RequestClose(kSplashEnterResult);
+  splash.RequestClose(255);
+  EXPECT_EQ(wakes, 1);
+}
+
+TEST(SplashCoreTest, RequestBeforeShownWakesTheSplashOnceShown) {
+  SplashCore splash(&CountWake);
+  int wakes = 0;
+  splash.RequestClose(255);
+  EXPECT_EQ(wakes, 0);
+  splash.Shown(reinterpret_cast<std::uintptr_t>(&wakes));
+  EXPECT_EQ(wakes, 1);
+  splash.RequestClose(kSplashNoResult);
+  EXPECT_EQ(wakes, 1);
+}
+
 }  // namespace

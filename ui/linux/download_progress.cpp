@@ -1,15 +1,10 @@
 #include "ui/linux/download_progress.h"
 
-#include <glib/gstdio.h>
-
 #include <chrono>
 #include <cstdio>
 #include <thread>
 
 #include "base/text.h"
-#include "bridge/download.h"
-#include "bridge/linux/curl_transport.h"
-#include "ui/linux/message_box.h"
 
 namespace {
 
@@ -109,32 +104,25 @@ gboolean Show(gpointer data) {
 
 }  // namespace
 
-DownloadOutcome RunDownload(GtkWindow* owner, const std::u16string& url,
-                            const std::u16string& target, TransportLimits limits,
+DownloadOutcome RunDownload(GtkWindow* owner, std::u16string_view url, CurlTransport& transport,
+                            const std::function<std::int32_t()>& download,
                             std::shared_ptr<std::atomic<bool>> cancel) {
   auto shared = std::make_shared<Shared>();
   shared->cancel = std::move(cancel);
-  const std::u16string agent = text::Utf8ToUtf16(ApplicationName());
   Progress progress;
   progress.shared = shared;
   progress.owner = owner;
-  CurlTransport splitter(agent);
-  if (auto where = splitter.SplitUrl(url)) progress.host = text::Utf16ToUtf8(where->host);
+  if (auto where = transport.SplitUrl(url)) progress.host = text::Utf16ToUtf8(where->host);
   progress.loop = g_main_loop_new(nullptr, FALSE);
 
-  std::thread worker([shared, url, target, limits, agent, &progress] {
-    CurlTransport transport(agent, {}, limits);
-    transport.ObserveProgress([&shared](long long received, long long total) {
-      shared->received = received;
-      shared->total = total;
-      return !*shared->cancel;
-    });
+  transport.ObserveProgress([shared](long long received, long long total) {
+    shared->received = received;
+    shared->total = total;
+    return !*shared->cancel;
+  });
+  std::thread worker([shared, &download, &progress] {
     try {
-      shared->code = DownloadFile(url, target, transport);
-      // The last bytes may have come after the last report.
-      GStatBuf stored;
-      if (shared->code == kDownloadOk && g_stat(text::Utf16ToUtf8(target).c_str(), &stored) == 0)
-        shared->received = stored.st_size;
+      shared->code = download();
     } catch (...) {
       shared->error = std::current_exception();
     }
@@ -151,6 +139,7 @@ DownloadOutcome RunDownload(GtkWindow* owner, const std::u16string& url,
   progress.showTimer = g_timeout_add(kProgressDelayMs, &Show, &progress);
   while (!progress.done) g_main_loop_run(progress.loop);
   worker.join();
+  transport.ObserveProgress(nullptr);
 
   if (progress.showTimer) g_source_remove(progress.showTimer);
   if (progress.updateTimer) g_source_remove(progress.updateTimer);

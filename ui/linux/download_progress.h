@@ -10,25 +10,26 @@
 #include <atomic>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
-#include <string>
+#include <string_view>
 
-#include "bridge/http_transport.h"
+#include "bridge/linux/curl_transport.h"
 
 inline constexpr unsigned kProgressDelayMs = 500;
 // The progress window's title.
 inline constexpr char kDownloadWindowTitle[] = "Downloading";
 
 struct DownloadOutcome {
-  std::int32_t code = 0;     // when nothing was thrown
+  std::int32_t code = 0;     // what `download` returned, when it threw nothing
   std::exception_ptr error;  // what the download threw (TransportCancelled on cancel)
   bool cancelled = false;
   bool shown = false;   // the progress window was shown
   long long bytes = 0;  // of the body, received
 };
 
-// Downloads `url` into `target` (a local path) as DownloadFile does, over a
-// CurlTransport with `limits`. Setting `*cancel` ends it as Cancel does.
-DownloadOutcome RunDownload(GtkWindow* owner, const std::u16string& url,
-                            const std::u16string& target, TransportLimits limits,
+// Runs `download` of `url` on its own thread; `transport`, which it downloads
+// over, reports its progress. Setting `*cancel` ends it as Cancel does.
+DownloadOutcome RunDownload(GtkWindow* owner, std::u16string_view url, CurlTransport& transport,
+                            const std::function<std::int32_t()>& download,
                             std::shared_ptr<std::atomic<bool>> cancel);

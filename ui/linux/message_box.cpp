@@ -1,20 +1,10 @@
 #include "ui/linux/message_box.h"
 
-#include <unistd.h>
+#include <string>
 
-#include <climits>
-
+#include "base/program_name.h"
 #include "base/text.h"
 #include "flashhost/linux/call_log.h"
-
-std::string ApplicationName() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string name = n > 0 ? std::string(path, static_cast<std::size_t>(n)) : "tobrin";
-  name = name.substr(name.rfind('/') + 1);
-  std::size_t dot = name.rfind('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
-}
 
 void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon) {
   GtkMessageType type = icon == MessageIcon::kWarning ? GTK_MESSAGE_WARNING
@@ -24,7 +14,7 @@ void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon
   flashhost::CallLog::Write("message", message);
   GtkWidget* dialog =
       gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", message.c_str());
-  gtk_window_set_title(GTK_WINDOW(dialog), ApplicationName().c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), text::Utf16ToUtf8(ProgramName()).c_str());
   if (!owner) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // The player window stays above other windows; its messages must too.
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);

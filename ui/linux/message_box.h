@@ -1,16 +1,12 @@
-// The Linux program's message boxes: one OK button, the application's name as
+// The Linux program's message boxes: one OK button, the program's name as
 // title, and the icon the message calls for.
 #pragma once
 
 #include <gtk/gtk.h>
 
-#include <string>
 #include <string_view>
 
 enum class MessageIcon { kNone, kWarning, kStop };
-
-// The program file's name without its extension: every message box's title.
-std::string ApplicationName();
 
 // Shows the message and returns when the user has closed it. `owner` may be
 // null.

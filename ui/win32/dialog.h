@@ -65,8 +65,6 @@ class Dialog {
   // Ends the modal run with a result; the window goes once the run returns.
   void EndDialog(INT_PTR result);
 
-  HWND GetSafeHwnd() const { return m_hWnd; }
-
  protected:
   // The steps of a modal run, for runs that look at something between
   // messages. Create builds the window hidden or shown as its template says;

@@ -1,18 +1,10 @@
 #include "ui/win32/win_app.h"
 
+#include "base/program_name.h"
+
 namespace {
 
 WinApp* g_current = nullptr;
-
-std::wstring ProgramName() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring name(path, length);
-  name = name.substr(name.find_last_of(L"\\/") + 1);
-  const auto dot = name.find_last_of(L'.');
-  if (dot != std::wstring::npos) name.erase(dot);
-  return name;
-}
 
 }  // namespace
 
@@ -29,7 +21,7 @@ WinApp* WinApp::Current() {
 }
 
 const std::wstring& WinApp::AppName() {
-  static const std::wstring name = ProgramName();
+  static const std::wstring name(ProgramName().begin(), ProgramName().end());
   return name;
 }
 

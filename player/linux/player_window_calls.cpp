@@ -1,0 +1,123 @@
+// The Flash control in the player window, and the movies' calls it hands
+// over.
+#include <glib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <stdexcept>
+
+#include "base/program_name.h"
+#include "base/text.h"
+#include "bridge/call_notification.h"
+#include "flashhost/linux/call_log.h"
+#include "player/linux/call_log_lines.h"
+#include "player/linux/movie_file.h"
+#include "player/linux/player_window.h"
+#include "ui/linux/message_box.h"
+
+using flashhost::CallLog;
+
+void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
+  std::vector<flashhost::ServedDisc> discs;
+  for (const MappedDrive& drive : m_drives.CdRomDrives())
+    discs.push_back({drive.letter, drive.folder});
+  flashhost::FlashControlOptions options;
+  options.logConsole = CallLog::On();
+  m_flash = std::make_unique<flashhost::FlashControl>(
+      m_hostFiles, m_discs, std::move(discs),
+      [this](std::u16string_view path) { return LocalMovieFile(path); },
+      [this](const char16_t* request) { HandleCall(request); }, options);
+  m_flash->SetChannelMissingHandler([this] { EndForMissingChannel(); });
+  m_flashWidget = m_flash->Widget();
+  m_flashRect = clientRect;
+  gtk_widget_set_size_request(m_flashWidget, clientRect.Width(), clientRect.Height());
+  gtk_layout_put(GTK_LAYOUT(m_client), m_flashWidget, clientRect.left, clientRect.top);
+}
+
+void PlayerWindow::MoveFlashControl(const Rect& clientRect) {
+  // Only real changes: each one makes the layout allocate again.
+  if (clientRect == m_flashRect) return;
+  m_flashRect = clientRect;
+  gtk_layout_move(GTK_LAYOUT(m_client), m_flashWidget, clientRect.left, clientRect.top);
+  gtk_widget_set_size_request(m_flashWidget, clientRect.Width(), clientRect.Height());
+}
+
+void PlayerWindow::EnableFullScreen() {
+  m_flash->EnableFullScreen(true);
+}
+
+void PlayerWindow::LoadMovie(std::u16string_view path) {
+  if (CallLog::On()) {
+    auto file = LocalMovieFile(path);
+    CallLog::Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
+  }
+  if (m_flash) m_flash->LoadMovie(0, path);
+}
+
+std::optional<std::string> PlayerWindow::LocalMovieFile(std::u16string_view path) const {
+  return MovieFile(m_drives, m_currentFolder, path);
+}
+
+void PlayerWindow::EndForMissingChannel() {
+  // Movies would play, and every call of theirs would quietly come to
+  // nothing: the user is told, and the program ends.
+  std::string problem =
+      "Tobrin cannot play courseware: calls from the movies cannot reach the "
+      "program, because its file " +
+      m_flash->ExtensionFile() +
+      " did not load (it may be damaged or of another version). Installing "
+      "Tobrin again brings it back.";
+  std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
+  m_channelMissing = true;
+  ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(problem), MessageIcon::kWarning);
+  Close();
+}
+
+std::optional<std::u16string> PlayerWindow::QueryCurrentDirectory() {
+  if (!m_currentFolder.empty()) return m_currentFolder;
+  gchar* here = g_get_current_dir();
+  std::optional<std::u16string> directory = m_drives.ToWindowsPath(here);
+  if (!directory) directory = text::Utf8ToUtf16(here);
+  g_free(here);
+  return directory;
+}
+
+void PlayerWindow::PostCommand(std::uint32_t id) {
+  struct Posted {
+    std::weak_ptr<bool> alive;
+    PlayerWindow* window;
+    std::uint32_t id;
+  };
+  // Idle callbacks of one priority run in the order they were added.
+  g_idle_add_full(
+      G_PRIORITY_DEFAULT,
+      [](gpointer data) -> gboolean {
+        auto* posted = static_cast<Posted*>(data);
+        if (auto alive = posted->alive.lock(); alive && *alive)
+          posted->window->RunCommand(posted->id);
+        return G_SOURCE_REMOVE;
+      },
+      new Posted{m_alive, this, id}, [](gpointer data) { delete static_cast<Posted*>(data); });
+}
+
+void PlayerWindow::SetReturnValue(std::u16string_view reply) {
+  if (CallLog::On()) m_loggedReply = std::u16string(reply);
+  if (m_flash) m_flash->SetReturnValue(reply);
+}
+
+void PlayerWindow::HandleCall(const char16_t* request) {
+  const auto start = std::chrono::steady_clock::now();
+  m_loggedReply.reset();
+  std::optional<std::string> failure;
+  try {
+    HandleCallNotification(request, *this);
+  } catch (const std::exception& error) {
+    failure = error.what();
+  }
+  if (CallLog::On()) {
+    CallLog::Write("call", CallLogLine(request, m_loggedReply,
+                                       std::chrono::steady_clock::now() - start, failure));
+  }
+  // Reported after the call is logged: the message waits for the user.
+  if (failure) ReportError(std::runtime_error(*failure));
+}
