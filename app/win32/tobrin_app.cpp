@@ -5,7 +5,7 @@
 #include <string>
 
 #include "base/program_name.h"
-#include "flashhost/f_in_box.h"
+#include "flashhost/win32/f_in_box.h"
 #include "player/win32/tobrin_dlg.h"
 #include "splash/win32/start_bmp_dlg.h"
 

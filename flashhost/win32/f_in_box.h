@@ -3,7 +3,6 @@
 // relies on; every other part of the library is unused.
 #pragma once
 
-#ifdef _WIN32
 #include <windows.h>
 
 #include "flashhost/call_notification.h"
@@ -34,4 +33,3 @@ HRESULT WINAPI FPC_LoadMovieW(HWND flash, int layer, LPCWSTR path);
 // Sets the result of the movie's pending call.
 HRESULT WINAPI FPCSetReturnValueW(HWND flash, LPCWSTR value);
 }
-#endif

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bridge/call_notification.h"
-#include "flashhost/f_in_box.h"
+#include "flashhost/win32/f_in_box.h"
 #include "player/win32/win_drive_probe.h"
 #include "res/resource.h"
 #include "ui/win32/win_app.h"

@@ -1,6 +1,6 @@
 // Calls each Flash host operation once, so the linker must resolve all six
 // through the import library. Never run.
-#include "flashhost/f_in_box.h"
+#include "flashhost/win32/f_in_box.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
   HFPC runtime = FPC_LoadOCXCodeFromMemory(nullptr, 0);

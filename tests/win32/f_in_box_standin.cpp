@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "flashhost/f_in_box.h"
+#include "flashhost/win32/f_in_box.h"
 #include "tests/win32/standin_load.h"
 #include "tests/win32/utf8.h"
 
