@@ -53,6 +53,7 @@ class CTobrinDlg : public Dialog, public PlayerCore {
   Point ClientOrigin() override;
   void ShowNoContentMessage(std::u16string_view text) override;
   void ShowErrorMessage(std::u16string_view text) override;
+  // What escapes a message handler is reported as the player core reports it.
   void ReportException(const std::exception& error) override { ReportError(error); }
   void HideSkipButton() override;
   void CreateFlashControl(const Rect& clientRect) override;
