@@ -8,8 +8,9 @@
 #   e2e.sh cleanup    stops the prefix's wineserver
 #
 # Environment: E2E_WORK (a folder of the build), TOBRIN_EXE, STANDIN_DLL,
-# PROBE_EXE, STUB_EXPLORER (a stand-in explorer.exe that logs its arguments),
-# HTTP_SERVER and PYTHON3 (the tests' loopback server), and DISPLAY (a Wine process without one spoils the prefix).
+# PROBE_EXE, STUB_EXPLORER (the stand-in explorer.exe that notes its arguments),
+# DOWNLOAD_SERVER and PYTHON3 (the tests' download server), and DISPLAY (a
+# Wine process without one spoils the prefix).
 set -euo pipefail
 : "${E2E_WORK:?}" "${TOBRIN_EXE:?}" "${STANDIN_DLL:?}" "${PROBE_EXE:?}"
 
@@ -289,6 +290,10 @@ $full
 $unloaded"
 }
 
+# Whether the stand-in explorer has noted a whole start in LOG: the number of
+# its arguments, then each one a line (tests/support/argument_recorder.h).
+noted_start() { [ -f "$1" ] && [ "$(wc -l <"$1")" -gt "$(head -n 1 "$1")" ] 2>/dev/null; }
+
 # "OpenFlashFiles": the path, blanks and all, reaches explorer as one argument.
 case_open_folder() {
   local script=$E2E_WORK/$case.script log=$E2E_WORK/$case.explorer
@@ -297,7 +302,7 @@ case_open_folder() {
   start_program "$E2E_WORK/run-ok" "$script"
   wait_program 30
   local tenths=100
-  while [ ! -f "$log" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  while ! noted_start "$log" && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
   expect_eq "explorer's arguments" "$(cat "$log" 2>/dev/null)" "1
 C:\My Courses\unit 1"
 }
@@ -309,7 +314,7 @@ case_download() {
   rm -rf "$server" "$target"
   mkdir -p "$server"
   : >"$server/lease"
-  "${PYTHON3:?}" "${HTTP_SERVER:?}" "$server" >/dev/null 2>&1 </dev/null &
+  "${PYTHON3:?}" "${DOWNLOAD_SERVER:?}" "$server" >/dev/null 2>&1 </dev/null &
   local server_pid=$! tenths=100
   while [ ! -f "$server/port" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
   local port
@@ -347,7 +352,7 @@ $full
 $unloaded"
 }
 
-# Load (tests/win32/standin_load.h): 10,000 rounds of every kind of call,
+# Load (tests/support/win32/standin_load.h): 10,000 rounds of every kind of call,
 # then 10 movie loads by "gotoSWF1"; every reply right, no other load, and
 # the process's memory flat after the first 1,000 rounds: 81,000 further
 # calls leaking 200 bytes each would add 15 MiB, beyond the bound. Prints
