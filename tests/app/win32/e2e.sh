@@ -2,8 +2,9 @@
 # End-to-end tests of tobrin.exe under Wine, with the stand-in Flash host
 # library beside it and the probe program watching its windows.
 #
-#   e2e.sh setup      makes the private prefix: drive E: is a CD-ROM drive
-#                     mapped to a folder; starts its wineserver
+#   e2e.sh setup      makes the private prefix (scripts/lib/wine-prefix.sh):
+#                     drive E: is a CD-ROM drive mapped to a folder; starts
+#                     its wineserver
 #   e2e.sh CASE       runs one case (see the case_* functions)
 #   e2e.sh cleanup    stops the prefix's wineserver
 #
@@ -14,11 +15,9 @@
 set -euo pipefail
 : "${E2E_WORK:?}" "${TOBRIN_EXE:?}" "${STANDIN_DLL:?}" "${PROBE_EXE:?}"
 
-export WINEPREFIX=$E2E_WORK/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/wine-prefix.sh"
+wine_use "$E2E_WORK/prefix"
+wine=$WINE
 program=$E2E_WORK/program
 discs=$E2E_WORK/discs
 runtime_size=4096
@@ -43,8 +42,6 @@ expect_eq() {  # WHAT GOT WANT
 # A Unix path as the Windows programs see it (drive Z: is /).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-map_drive_e() { ln -sfn "$1" "$WINEPREFIX/dosdevices/e:"; }
-
 # A runtime image the stand-in accepts (it starts with its marker).
 write_runtime() {
   { printf 'TOBRIN-TEST-RUNTIME'; head -c $((runtime_size - 19)) /dev/zero; } >"$1"
@@ -52,22 +49,12 @@ write_runtime() {
 
 setup() {
   mkdir -p "$E2E_WORK"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1 </dev/null
-  fi
   rm -rf "$discs" "$program" "$E2E_WORK"/run-*
   # A content disc (book.swf a folder, which counts) and an empty disc.
   mkdir -p "$discs/content/book.swf" "$discs/empty"
   printf 'FWS' >"$discs/content/index.swf"
-  map_drive_e "$discs/content"
-  # Wine's background processes keep the descriptors they are given: none of
-  # them may hold the test's output open.
-  "$wine" reg add 'HKLM\Software\Wine\Drives' /v e: /d cdrom /f >/dev/null 2>&1 </dev/null
-  # The drive types are read when the prefix's services start.
-  "$wineserver" -k >/dev/null 2>&1 </dev/null || true
-  "$wineserver" -w >/dev/null 2>&1 </dev/null || true
-  "$wineserver" -p >/dev/null 2>&1 </dev/null
-  "$wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
+  wine_make_prefix "$discs/content"
+  wine_keep_server
 
   # Drive D: receives downloads.
   rm -rf "$E2E_WORK/drive-d"
@@ -83,7 +70,7 @@ setup() {
 }
 
 cleanup() {
-  "$wineserver" -k >/dev/null 2>&1 </dev/null || true
+  wine_stop_server
 }
 
 # start_program CWD [SCRIPT]: runs tobrin.exe in CWD in the background.
@@ -144,11 +131,11 @@ $unloaded"
 
 # No content disc: the user is told, the program ends, no Flash window.
 case_no_content() {
-  map_drive_e "$discs/empty"
+  wine_map_disc "$discs/empty"
   start_program "$E2E_WORK/run-ok"
   local box
   box=$(probe box 30000) || fail "no message box"
-  map_drive_e "$discs/content"
+  wine_map_disc "$discs/content"
   expect_eq "message box" "$box" "caption=tobrin
 text=未找到《Calvenor》
 icon=none
