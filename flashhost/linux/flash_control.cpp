@@ -132,7 +132,7 @@ void PrepareWebProcessEnvironment() {
   // The script engine's optimising compiler sets to work on Ruffle's large
   // module while Ruffle starts and takes the cores it needs: without it the
   // first movie starts about a second sooner on two cores, and calls and the
-  // load run (scripts/load-linux) are as fast. A setting made outside wins.
+  // load run (scripts/load) are as fast. A setting made outside wins.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
 }
 

@@ -1,9 +1,6 @@
-#include "tests/support/test_server.h"
+#include "tests/support/download_server.h"
 
-#include <algorithm>
 #include <chrono>
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <thread>
 
@@ -35,7 +32,7 @@ std::string HostPath(const fs::path& path) {
   using ToUnix = char*(__cdecl*)(const wchar_t*);
   FARPROC found = GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "wine_get_unix_file_name");
   auto toUnix = reinterpret_cast<ToUnix>(reinterpret_cast<void*>(found));
-  if (!toUnix) throw std::runtime_error("the test server needs Wine");
+  if (!toUnix) throw std::runtime_error("the download server needs Wine");
   char* unixName = toUnix(path.wstring().c_str());
   if (!unixName) throw std::runtime_error("no Linux path for " + path.string());
   std::string out = unixName;
@@ -49,7 +46,7 @@ std::intptr_t StartServer(const fs::path& folder, bool tls) {
   for (char16_t& c : python) {
     if (c == u'/') c = u'\\';
   }
-  std::u16string cmd = u"\"" + python + u"\" \"" + text::Utf8ToUtf16(TOBRIN_TEST_SERVER) +
+  std::u16string cmd = u"\"" + python + u"\" \"" + text::Utf8ToUtf16(TOBRIN_DOWNLOAD_SERVER) +
                        u"\" \"" + text::Utf8ToUtf16(HostPath(folder)) + u"\"" +
                        (tls ? u" --tls" : u"");
   std::wstring wide(cmd.begin(), cmd.end());
@@ -69,7 +66,7 @@ std::intptr_t StartServer(const fs::path& folder, bool tls) {
 void EndServer(std::intptr_t) {}
 #else
 std::intptr_t StartServer(const fs::path& folder, bool tls) {
-  std::vector<std::string> words{TOBRIN_PYTHON3, TOBRIN_TEST_SERVER, folder.string()};
+  std::vector<std::string> words{TOBRIN_PYTHON3, TOBRIN_DOWNLOAD_SERVER, folder.string()};
   if (tls) words.emplace_back("--tls");
   std::vector<char*> argv;
   for (auto& w : words) argv.push_back(w.data());
@@ -88,45 +85,19 @@ void EndServer(std::intptr_t pid) {
 
 }  // namespace
 
-ScratchFolder::ScratchFolder() {
-  static int counter = 0;
-  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = fs::temp_directory_path() /
-          ("tobrin-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  fs::create_directories(path_);
-}
-
-ScratchFolder::~ScratchFolder() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
-
-std::u16string ScratchFolder::Child(std::string_view name) const {
-  return text::Utf8ToUtf16((path_ / fs::u8path(name)).u8string());
-}
-
-std::vector<std::string> ScratchFolder::Entries() const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) {
-    names.push_back(entry.path().filename().u8string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-TestServer::TestServer(bool tls) : tls_(tls) {
+DownloadServer::DownloadServer(bool tls) : tls_(tls) {
   WriteFileBytes(folder_.path() / "lease", "");
   process_ = StartServer(folder_.path(), tls);
   fs::path portFile = folder_.path() / "port";
   if (!WaitForFile(portFile, kStartSeconds)) {
-    throw std::runtime_error("the test server did not start");
+    throw std::runtime_error("the download server did not start");
   }
   port_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(portFile)));
   if (!tls)
     tarpitPort_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(folder_.path() / "tarpit")));
 }
 
-TestServer::~TestServer() {
+DownloadServer::~DownloadServer() {
   std::error_code ignored;
   fs::remove(folder_.path() / "lease", ignored);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStopSeconds);
@@ -136,13 +107,13 @@ TestServer::~TestServer() {
   EndServer(process_);
 }
 
-std::u16string TestServer::Url(std::string_view path) const {
+std::u16string DownloadServer::Url(std::string_view path) const {
   std::string url = (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) +
                     std::string(path);
   return text::Utf8ToUtf16(url);
 }
 
-std::u16string TestServer::TarpitUrl(std::string_view path) const {
+std::u16string DownloadServer::TarpitUrl(std::string_view path) const {
   return text::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(tarpitPort_) + std::string(path));
 }
 
@@ -150,31 +121,4 @@ std::string PatternBytes(std::size_t n) {
   std::string bytes(n, '\0');
   for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<char>((i * 31 + 7) % 251);
   return bytes;
-}
-
-std::string ReadFileBytes(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteFileBytes(const fs::path& file, std::string_view bytes) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-bool WaitForFile(const fs::path& file, double seconds) {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!fs::exists(file)) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
-    Pause();
-  }
-  return true;
-}
-
-void SetEnvironment(const char* name, const std::string& value) {
-#ifdef _WIN32
-  SetEnvironmentVariableW(fs::u8path(name).wstring().c_str(), fs::u8path(value).wstring().c_str());
-#else
-  setenv(name, value.c_str(), 1);
-#endif
 }

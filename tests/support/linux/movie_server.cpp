@@ -1,4 +1,4 @@
-#include "tests/linux/loopback_server.h"
+#include "tests/support/linux/movie_server.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -6,7 +6,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-LoopbackServer::LoopbackServer() {
+MovieServer::MovieServer() {
   m_listenFd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -19,7 +19,7 @@ LoopbackServer::LoopbackServer() {
   m_thread = std::thread([this] { Serve(); });
 }
 
-LoopbackServer::~LoopbackServer() {
+MovieServer::~MovieServer() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stopping = true;
@@ -30,11 +30,11 @@ LoopbackServer::~LoopbackServer() {
   close(m_listenFd);
 }
 
-std::string LoopbackServer::Origin() const {
+std::string MovieServer::Origin() const {
   return "http://127.0.0.1:" + std::to_string(m_port);
 }
 
-void LoopbackServer::Serve() {
+void MovieServer::Serve() {
   while (true) {
     pollfd waiting{m_listenFd, POLLIN, 0};
     if (poll(&waiting, 1, 200) <= 0) {
@@ -85,7 +85,7 @@ void LoopbackServer::Serve() {
   }
 }
 
-std::optional<std::string> LoopbackServer::NextRequest(std::chrono::seconds timeout) {
+std::optional<std::string> MovieServer::NextRequest(std::chrono::seconds timeout) {
   std::unique_lock<std::mutex> lock(m_mutex);
   if (!m_changed.wait_for(lock, timeout, [this] { return !m_requests.empty(); })) {
     return std::nullopt;
@@ -95,7 +95,7 @@ std::optional<std::string> LoopbackServer::NextRequest(std::chrono::seconds time
   return request;
 }
 
-void LoopbackServer::Answer(const std::string& body) {
+void MovieServer::Answer(const std::string& body) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_answer = body;
@@ -103,7 +103,7 @@ void LoopbackServer::Answer(const std::string& body) {
   m_changed.notify_all();
 }
 
-void LoopbackServer::AnswerPart(const std::string& part, std::size_t total) {
+void MovieServer::AnswerPart(const std::string& part, std::size_t total) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_answerTotal = total;

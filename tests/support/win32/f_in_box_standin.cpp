@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "flashhost/f_in_box.h"
-#include "tests/win32/standin_load.h"
-#include "tests/win32/utf8.h"
+#include "tests/support/win32/standin_load.h"
+#include "tests/support/win32/utf8.h"
 
 namespace {
 

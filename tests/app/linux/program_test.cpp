@@ -1,7 +1,7 @@
 // The Linux program end to end: the real program, real Ruffle, real movies,
 // under the test X server with its window manager. A folder mapped as a
 // CD-ROM drive is the disc. The probe movie reports what its calls returned
-// to a loopback server, whose answers tell it what to call next.
+// to the movie server, whose answers tell it what to call next.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -19,8 +19,9 @@
 #include <thread>
 #include <vector>
 
-#include "tests/linux/loopback_server.h"
+#include "tests/support/argument_recorder.h"
 #include "tests/support/disc_image_maker.h"
+#include "tests/support/linux/movie_server.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -132,14 +133,13 @@ class ProgramTest : public ::testing::Test {
     // What a movie must never read: a file of the folder the program starts in.
     std::ofstream(base / "run/secret.txt") << "secret";
     fs::create_directories(base / "bin");
-    WriteRecorder(base / "bin/xdg-open", base / "opened");
+    fs::create_symlink(TOBRIN_ARGUMENT_RECORDER, base / "bin/xdg-open");
     // The desktop's web browser is a stand-in too, chosen the way the
     // desktop chooses it: by the default application for web addresses.
-    WriteRecorder(base / "bin/browser", base / "browsed");
     fs::create_directories(base / "data/applications");
     std::ofstream(base / "data/applications/test-browser.desktop")
-        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec="
-        << (base / "bin/browser").string()
+        << "[Desktop Entry]\nType=Application\nName=Test browser\nExec=env TOBRIN_STUB_LOG="
+        << (base / "browsed").string() << " " << TOBRIN_ARGUMENT_RECORDER
         << " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n";
     fs::create_directories(base / "config");
     std::ofstream(base / "config/mimeapps.list")
@@ -147,10 +147,11 @@ class ProgramTest : public ::testing::Test {
            "x-scheme-handler/https=test-browser.desktop\n";
   }
 
-  // A stand-in program that notes its arguments, one a line, in `log`.
-  static void WriteRecorder(const fs::path& program, const fs::path& log) {
-    std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$@\" >>\"" << log.string() << "\"\n";
-    fs::permissions(program, fs::perms::owner_all);
+  // The first argument of the first start the stand-in noted in `log`;
+  // empty until it has noted one.
+  static std::string FirstArgument(const fs::path& log) {
+    std::vector<NotedStart> starts = NotedStarts(log);
+    return starts.empty() || starts[0].empty() ? std::string() : starts[0][0];
   }
 
   void TearDown() override {
@@ -189,6 +190,7 @@ class ProgramTest : public ::testing::Test {
       // The file browser is a stand-in that notes what it was asked to show.
       std::string path = (base / "bin").string() + ":" + getenv("PATH");
       setenv("PATH", path.c_str(), 1);
+      setenv("TOBRIN_STUB_LOG", (base / "opened").c_str(), 1);
       setenv("LANG", "C", 1);
       setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
       setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
@@ -274,7 +276,7 @@ class ProgramTest : public ::testing::Test {
     return state.find("_NET_FRAME_EXTENTS(CARDINAL) = 0, 0, 0, 0") != std::string::npos;
   }
 
-  LoopbackServer server;
+  MovieServer server;
   fs::path base;
   fs::path errorLog;                 // the program's stderr goes here when set
   std::vector<std::string> wrapper;  // a program that starts the program, and its arguments
@@ -373,11 +375,8 @@ TEST_F(ProgramTest, DownloadsAndFoldersGoThroughTheDriveMap) {
   std::ifstream stored(base / "downloads/qavo.rar");
   std::string content((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
   EXPECT_EQ(content, "archive bytes");
-  EXPECT_TRUE(Eventually([&] { return fs::exists(base / "opened"); }));
-  std::ifstream opened(base / "opened");
-  std::string line;
-  std::getline(opened, line);
-  EXPECT_EQ(line, (base / "disc/sub").string());
+  EXPECT_TRUE(Eventually([&] { return !NotedStarts(base / "opened").empty(); }));
+  EXPECT_EQ(FirstArgument(base / "opened"), (base / "disc/sub").string());
   server.Answer("");
 }
 
@@ -400,14 +399,13 @@ TEST_F(ProgramTest, LinksGoToTheBrowserAndThePlayerStays) {
   // A link in a new window reaches the browser; nothing but web addresses
   // ever does. (One run in CI lost the link in the movie's own window: its
   // arrival is not asserted.)
-  const std::string self = server.Origin() + "/away?a=1\n";
-  const std::string blank = "https://example.com/x?b=2\n";
-  std::string browsed;
+  const NotedStart self{server.Origin() + "/away?a=1"};
+  const NotedStart blank{"https://example.com/x?b=2"};
   EXPECT_TRUE(Eventually([&] {
-    std::ifstream in(base / "browsed");
-    browsed.assign(std::istreambuf_iterator<char>(in), {});
-    return browsed == self + blank || browsed == blank;
-  })) << browsed;
+    std::vector<NotedStart> browsed = NotedStarts(base / "browsed");
+    return browsed == std::vector<NotedStart>{self, blank} ||
+           browsed == std::vector<NotedStart>{blank};
+  })) << Content(base / "browsed");
 }
 
 // A hostile movie's links: "javascript:" addresses in every window, and the
@@ -611,11 +609,9 @@ TEST_F(ProgramTest, PlaysADiscImageOrFolderGivenOnTheCommandLine) {
     fs::remove(base / "opened");
     server.Answer("OpenFlashFiles:E:\\课程\n");
     EXPECT_EQ(NextReport().first, "/start");
-    EXPECT_TRUE(Eventually([&] { return fs::exists(base / "opened"); }));
-    std::ifstream opened(base / "opened");
-    std::string shown;
-    std::getline(opened, shown);
-    EXPECT_EQ(shown, (disc == image ? base : base / "disc/课程").string()) << disc;
+    EXPECT_TRUE(Eventually([&] { return !NotedStarts(base / "opened").empty(); }));
+    EXPECT_EQ(FirstArgument(base / "opened"), (disc == image ? base : base / "disc/课程").string())
+        << disc;
     server.Answer("");
     // The close box: a movie's "flashClose" would report once more after it.
     Shell("wmctrl -c Lirasol");

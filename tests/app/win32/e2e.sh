@@ -2,22 +2,22 @@
 # End-to-end tests of tobrin.exe under Wine, with the stand-in Flash host
 # library beside it and the probe program watching its windows.
 #
-#   e2e.sh setup      makes the private prefix: drive E: is a CD-ROM drive
-#                     mapped to a folder; starts its wineserver
+#   e2e.sh setup      makes the private prefix (scripts/lib/wine-prefix.sh):
+#                     drive E: is a CD-ROM drive mapped to a folder; starts
+#                     its wineserver
 #   e2e.sh CASE       runs one case (see the case_* functions)
 #   e2e.sh cleanup    stops the prefix's wineserver
 #
 # Environment: E2E_WORK (a folder of the build), TOBRIN_EXE, STANDIN_DLL,
-# PROBE_EXE, STUB_EXPLORER (a stand-in explorer.exe that logs its arguments),
-# HTTP_SERVER and PYTHON3 (the tests' loopback server), and DISPLAY (a Wine process without one spoils the prefix).
+# PROBE_EXE, STUB_EXPLORER (the stand-in explorer.exe that notes its arguments),
+# DOWNLOAD_SERVER and PYTHON3 (the tests' download server), and DISPLAY (a
+# Wine process without one spoils the prefix).
 set -euo pipefail
 : "${E2E_WORK:?}" "${TOBRIN_EXE:?}" "${STANDIN_DLL:?}" "${PROBE_EXE:?}"
 
-export WINEPREFIX=$E2E_WORK/prefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
+source "$(dirname "${BASH_SOURCE[0]}")/../../../scripts/lib/wine-prefix.sh"
+wine_use "$E2E_WORK/prefix"
+wine=$WINE
 program=$E2E_WORK/program
 discs=$E2E_WORK/discs
 runtime_size=4096
@@ -42,8 +42,6 @@ expect_eq() {  # WHAT GOT WANT
 # A Unix path as the Windows programs see it (drive Z: is /).
 winpath() { printf 'Z:%s' "${1//\//\\}"; }
 
-map_drive_e() { ln -sfn "$1" "$WINEPREFIX/dosdevices/e:"; }
-
 # A runtime image the stand-in accepts (it starts with its marker).
 write_runtime() {
   { printf 'TOBRIN-TEST-RUNTIME'; head -c $((runtime_size - 19)) /dev/zero; } >"$1"
@@ -51,22 +49,12 @@ write_runtime() {
 
 setup() {
   mkdir -p "$E2E_WORK"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    wineboot -i >/dev/null 2>&1 </dev/null
-  fi
   rm -rf "$discs" "$program" "$E2E_WORK"/run-*
   # A content disc (book.swf a folder, which counts) and an empty disc.
   mkdir -p "$discs/content/book.swf" "$discs/empty"
   printf 'FWS' >"$discs/content/index.swf"
-  map_drive_e "$discs/content"
-  # Wine's background processes keep the descriptors they are given: none of
-  # them may hold the test's output open.
-  "$wine" reg add 'HKLM\Software\Wine\Drives' /v e: /d cdrom /f >/dev/null 2>&1 </dev/null
-  # The drive types are read when the prefix's services start.
-  "$wineserver" -k >/dev/null 2>&1 </dev/null || true
-  "$wineserver" -w >/dev/null 2>&1 </dev/null || true
-  "$wineserver" -p >/dev/null 2>&1 </dev/null
-  "$wine" cmd /c exit >/dev/null 2>&1 </dev/null || true
+  wine_make_prefix "$discs/content"
+  wine_keep_server
 
   # Drive D: receives downloads.
   rm -rf "$E2E_WORK/drive-d"
@@ -82,7 +70,7 @@ setup() {
 }
 
 cleanup() {
-  "$wineserver" -k >/dev/null 2>&1 </dev/null || true
+  wine_stop_server
 }
 
 # start_program CWD [SCRIPT]: runs tobrin.exe in CWD in the background.
@@ -143,11 +131,11 @@ $unloaded"
 
 # No content disc: the user is told, the program ends, no Flash window.
 case_no_content() {
-  map_drive_e "$discs/empty"
+  wine_map_disc "$discs/empty"
   start_program "$E2E_WORK/run-ok"
   local box
   box=$(probe box 30000) || fail "no message box"
-  map_drive_e "$discs/content"
+  wine_map_disc "$discs/content"
   expect_eq "message box" "$box" "caption=tobrin
 text=未找到《Calvenor》
 icon=none
@@ -289,6 +277,10 @@ $full
 $unloaded"
 }
 
+# Whether the stand-in explorer has noted a whole start in LOG: the number of
+# its arguments, then each one a line (tests/support/argument_recorder.h).
+noted_start() { [ -f "$1" ] && [ "$(wc -l <"$1")" -gt "$(head -n 1 "$1")" ] 2>/dev/null; }
+
 # "OpenFlashFiles": the path, blanks and all, reaches explorer as one argument.
 case_open_folder() {
   local script=$E2E_WORK/$case.script log=$E2E_WORK/$case.explorer
@@ -297,7 +289,7 @@ case_open_folder() {
   start_program "$E2E_WORK/run-ok" "$script"
   wait_program 30
   local tenths=100
-  while [ ! -f "$log" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
+  while ! noted_start "$log" && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
   expect_eq "explorer's arguments" "$(cat "$log" 2>/dev/null)" "1
 C:\My Courses\unit 1"
 }
@@ -309,7 +301,7 @@ case_download() {
   rm -rf "$server" "$target"
   mkdir -p "$server"
   : >"$server/lease"
-  "${PYTHON3:?}" "${HTTP_SERVER:?}" "$server" >/dev/null 2>&1 </dev/null &
+  "${PYTHON3:?}" "${DOWNLOAD_SERVER:?}" "$server" >/dev/null 2>&1 </dev/null &
   local server_pid=$! tenths=100
   while [ ! -f "$server/port" ] && [ $tenths -gt 0 ]; do sleep 0.1; tenths=$((tenths - 1)); done
   local port
@@ -347,7 +339,7 @@ $full
 $unloaded"
 }
 
-# Load (tests/win32/standin_load.h): 10,000 rounds of every kind of call,
+# Load (tests/support/win32/standin_load.h): 10,000 rounds of every kind of call,
 # then 10 movie loads by "gotoSWF1"; every reply right, no other load, and
 # the process's memory flat after the first 1,000 rounds: 81,000 further
 # calls leaking 200 bytes each would add 15 MiB, beyond the bound. Prints

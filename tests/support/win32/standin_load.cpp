@@ -1,11 +1,11 @@
-#include "tests/win32/standin_load.h"
+#include "tests/support/win32/standin_load.h"
 
 #include <psapi.h>
 
 #include <optional>
 #include <sstream>
 
-#include "tests/win32/utf8.h"
+#include "tests/support/win32/utf8.h"
 
 namespace standin {
 namespace {

@@ -1,4 +1,6 @@
 // Downloads with the platform's real HTTP client from a real loopback server.
+#include "tests/support/download_server.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,8 +11,7 @@
 #include "bridge/download.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
-#include "tests/net/platform_support.h"
-#include "tests/support/test_server.h"
+#include "tests/bridge/platform_support.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class DownloadServerTest : public testing::Test {
   static void SetUpTestSuite() {
     // The loopback server is reached directly, whatever proxy is configured.
     SetEnvironment("no_proxy", "127.0.0.1");
-    server_ = new TestServer();
+    server_ = new DownloadServer();
   }
   static void TearDownTestSuite() {
     delete server_;
@@ -55,14 +56,14 @@ class DownloadServerTest : public testing::Test {
     return {};
   }
 
-  static TestServer* server_;
+  static DownloadServer* server_;
   std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
   ScratchFolder folder_;
   std::u16string target_ = folder_.Child("qavo.rar");
   std::optional<std::size_t> handlesBefore_;
 };
 
-TestServer* DownloadServerTest::server_ = nullptr;
+DownloadServer* DownloadServerTest::server_ = nullptr;
 
 TEST_F(DownloadServerTest, EmptyUrlTouchesNothing) {
   EXPECT_EQ(Download(u"", target_), kDownloadNoUrl);
@@ -241,7 +242,7 @@ TEST_F(DownloadServerTest, UnansweredConnectionIsLeftAtTheConnectLimit) {
   GTEST_SKIP() << "Wine's WinINet waits for the connection whatever connect limit it is given; "
                   "the limit is tested with libcurl natively";
 #endif
-  TestServer server;
+  DownloadServer server;
   TransportLimits limits;
   limits.connect = std::chrono::seconds(1);
   transport_ = MakeTestTransport({}, limits);
@@ -252,7 +253,7 @@ TEST_F(DownloadServerTest, UnansweredConnectionIsLeftAtTheConnectLimit) {
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
-  auto gone = std::make_unique<TestServer>();
+  auto gone = std::make_unique<DownloadServer>();
   std::u16string url = gone->Url("/bytes/3");
   gone.reset();
   EXPECT_THROW(Download(url, target_), TransportError);
@@ -285,7 +286,7 @@ TEST_F(DownloadServerTest, FullDiskIsAFileErrorAndKeepsTheOldTarget) {
 
 TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {
   if (std::string why = TlsUntestableReason(); !why.empty()) GTEST_SKIP() << why;
-  TestServer server(/*tls=*/true);
+  DownloadServer server(/*tls=*/true);
   ScratchFolder folder;
   auto transport = MakeTestTransport(server.CertificateFile());
   ASSERT_EQ(DownloadFile(server.Url("/bytes/70000"), folder.Child("qavo.rar"), *transport),
@@ -301,8 +302,8 @@ TEST(DownloadTlsTest, HttpsIsFetchedOverVerifiedTls) {
 TEST(DownloadTlsTest, HttpsIsNeverRedirectedToPlainHttp) {
   if (std::string why = TlsUntestableReason(); !why.empty()) GTEST_SKIP() << why;
   SetEnvironment("no_proxy", "127.0.0.1");
-  TestServer secure(/*tls=*/true);
-  TestServer plain;
+  DownloadServer secure(/*tls=*/true);
+  DownloadServer plain;
   ScratchFolder folder;
   auto transport = MakeTestTransport(secure.CertificateFile());
   const struct {

@@ -1,3 +1,5 @@
+#include "tests/bridge/platform_support.h"
+
 #include <sched.h>
 #include <signal.h>
 #include <spawn.h>
@@ -15,8 +17,7 @@
 
 #include "bridge/linux/curl_transport.h"
 #include "bridge/text.h"
-#include "tests/net/platform_support.h"
-#include "tests/support/test_server.h"
+#include "tests/support/test_files.h"
 
 std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate,
                                                  TransportLimits limits) {
@@ -133,14 +134,11 @@ SmallFileSystem::~SmallFileSystem() {
   if (!path_.empty()) umount2(path_.c_str(), MNT_DETACH);
 }
 
+// The stand-in lies beside the test program; here it takes xdg-open's name.
 StubFileBrowser::StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log) {
-  std::filesystem::path script = folder.path() / "xdg-open";
-  WriteFileBytes(script,
-                 "#!/bin/sh\n"
-                 "{ echo \"$#\"; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } "
-                 "> \"$TOBRIN_STUB_LOG.new\"\n"
-                 "mv \"$TOBRIN_STUB_LOG.new\" \"$TOBRIN_STUB_LOG\"\n");
-  std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+  std::filesystem::create_symlink(
+      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "argument_recorder",
+      folder.path() / "xdg-open");
   const char* path = std::getenv("PATH");
   savedPath_ = path ? path : "";
   SetEnvironment("PATH", folder.path().string() + ":" + savedPath_);

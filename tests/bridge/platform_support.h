@@ -63,8 +63,8 @@ class SmallFileSystem {
   std::string whyNot_;
 };
 
-// While it lives, the launcher's file browser is a stub that writes the
-// number of its arguments and then each argument, one a line, into `log`.
+// While it lives, the launcher's file browser is the tests' stand-in
+// (tests/support/argument_recorder.h), noting each start in `log`.
 class StubFileBrowser {
  public:
   StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log);

@@ -1,11 +1,12 @@
+#include "tests/bridge/platform_support.h"
+
 #include <windows.h>
 
 #include <stdexcept>
 
 #include "bridge/win32/wininet_transport.h"
 #include "bridge/windows_command_line.h"
-#include "tests/net/platform_support.h"
-#include "tests/support/test_server.h"
+#include "tests/support/test_files.h"
 
 // WinINet trusts only the system's certificate authorities.
 std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path&,

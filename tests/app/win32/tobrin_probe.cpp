@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/win32/utf8.h"
+#include "tests/support/win32/utf8.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A loopback HTTP(S) server for the download tests.
 
-    http_server.py FOLDER [--tls]
+    download_server.py FOLDER [--tls]
 
 Listens on 127.0.0.1 on a free port and writes that port to FOLDER/port once
 it listens. Without --tls it also keeps a tarpit, whose port it writes to

@@ -1,5 +1,6 @@
-// A small HTTP server on 127.0.0.1 for the program's tests: each GET it
-// receives waits for the test to give the answer's body.
+// The HTTP server on 127.0.0.1 that the test movies talk to in the Linux
+// program's tests: each GET it receives waits for the test to give the
+// answer's body, so a movie's report is answered with what it calls next.
 #pragma once
 
 #include <chrono>
@@ -10,10 +11,10 @@
 #include <string>
 #include <thread>
 
-class LoopbackServer {
+class MovieServer {
  public:
-  LoopbackServer();
-  ~LoopbackServer();
+  MovieServer();
+  ~MovieServer();
 
   // "http://127.0.0.1:PORT"
   std::string Origin() const;

@@ -4,8 +4,9 @@
 
 #include "bridge/process_launcher.h"
 #include "bridge/text.h"
-#include "tests/net/platform_support.h"
-#include "tests/support/test_server.h"
+#include "tests/bridge/platform_support.h"
+#include "tests/support/argument_recorder.h"
+#include "tests/support/test_files.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ Lines OpenWithStub(std::u16string_view path) {
   StubFileBrowser stub(folder, log);
   auto launcher = MakeProcessLauncher();
   OpenFolder(path, *launcher);
-  if (!WaitForFile(log, kStartSeconds)) return {"no start"};
+  if (!WaitForNotedStart(log, kStartSeconds)) return {"no start"};
   return SplitLines(ReadFileBytes(log));
 }
 
@@ -76,7 +77,7 @@ TEST(FileBrowser, GetsNoUrlOnLinux) {
     EXPECT_FALSE(OpenFolder(url, *launcher));
     // The folder opened next is the first the browser is given.
     ASSERT_TRUE(OpenFolder(u"/tmp", *launcher));
-    ASSERT_TRUE(WaitForFile(log, kStartSeconds));
+    ASSERT_TRUE(WaitForNotedStart(log, kStartSeconds));
     EXPECT_EQ(SplitLines(ReadFileBytes(log)), (Lines{"1", "/tmp"}));
 #endif
   }

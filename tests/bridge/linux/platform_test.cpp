@@ -13,9 +13,9 @@
 #include "bridge/process_launcher.h"
 #include "bridge/text.h"
 #include "bridge/transport_error.h"
-#include "tests/net/platform_support.h"
+#include "tests/bridge/platform_support.h"
+#include "tests/support/download_server.h"
 #include "tests/support/recording_host.h"
-#include "tests/support/test_server.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::u16string GetFlashFilesRequest(const std::u16string& url) {
 TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
   SetEnvironment("no_proxy", "127.0.0.1");
   ScratchFolder drive;
-  TestServer server;
+  DownloadServer server;
   DownloadingHost host(drive.path());
   HandleCallNotification(GetFlashFilesRequest(server.Url("/bytes/3000")).c_str(), host);
   EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
@@ -65,7 +65,7 @@ TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
 TEST(CurlTransport, ReportsProgressAndStopsWhenTheObserverCancels) {
   SetEnvironment("no_proxy", "127.0.0.1");
   ScratchFolder folder;
-  TestServer server;
+  DownloadServer server;
   const std::u16string target = folder.Child("qavo.rar");
   struct Case {
     const char* path;
