@@ -2,9 +2,10 @@
 // function, tobrinCall(name, args), that writes the movie's call as the Flash
 // runtime's call request, hands it to the program and waits for its reply:
 // the movie's call is synchronous, as in Flash. It also gives the page
-// tobrinHostFile(path), which reads one of the host's own files (Ruffle's
-// module, the device font) straight from disk: through the page's scheme
-// those megabytes would cross from the program in small pieces. It says
+// tobrinHostFile(path), which reads one of the host's own files (the device
+// font) straight from disk: through the page's scheme those megabytes would
+// cross from the program in small pieces. It loads the movies the program
+// sends it (a "tobrin-load" message) into the page, and says
 // hello to the program as soon as the page can call, so that the program
 // knows calls can reach it, and gives the page tobrinConsole(level, text)
 // for the program's call log.
@@ -27,7 +28,6 @@
 #include "flashhost/linux/call_wire.h"
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/served_files.h"
-#include "flashhost/linux/startup_marks.h"
 
 namespace {
 
@@ -159,7 +159,6 @@ void SendConsoleLine(const char* level, const char* line, gpointer) {
 // Read into memory the engine allocates itself: it refuses to wrap other memory.
 JSCValue* ReadHostFile(const char* path, gpointer) {
   JSCContext* js = jsc_context_get_current();
-  if (path && g_str_has_suffix(path, ".wasm")) flashhost::MarkStartup("module-read");
   std::optional<flashhost::ServedFile> file;
   if (path && g_hostFiles) file = g_hostFiles->Resolve(path);
   int fd = file && !file->image ? open(file->path.c_str(), O_RDONLY | O_CLOEXEC) : -1;

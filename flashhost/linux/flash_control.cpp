@@ -248,6 +248,7 @@ struct FlashControl::Impl {
     std::optional<ServedFile> file;
     if (decoded) {
       MarkStartup("page-served");
+      if (g_str_has_suffix(decoded, ".wasm")) MarkStartup("module-read");
       file = self->roots.Resolve(decoded);
       if (file && (g_str_has_prefix(decoded, "disc/") || g_str_has_prefix(decoded, "movie/"))) {
         MarkStartup("movie-requested");

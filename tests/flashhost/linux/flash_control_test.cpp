@@ -187,8 +187,9 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
   std::map<std::string, std::string> answers;
   std::map<std::string, std::string> reads;
   Play("index.swf", u"probeReport", [&](WebKitWebView* view) {
-    for (const char* path : {"ruffle/ruffle.js", "host.js", "wqy-microhei.ttc", "disc/E/index.swf",
-                             "ruffle/../host.html", "../host/host.js", "/etc/passwd", ""}) {
+    for (const char* path :
+         {"ruffle/ruffle.js", "host.js", "wqy-microhei-cjk.ttf", "disc/E/index.swf",
+          "ruffle/../host.html", "../host/host.js", "/etc/passwd", ""}) {
       reads[path] = ReadHostFile(view, path);
     }
     for (const char* url : {"tobrin://app/disc/E/calls.txt", "tobrin://app/ruffle/ruffle.js",
@@ -216,7 +217,7 @@ TEST_F(FlashControlTest, RefusesPathsOutsideTheServedFolders) {
   EXPECT_EQ(answers, expected);
   std::map<std::string, std::string> expectedReads = {
       {"ruffle/ruffle.js", "served"},     {"host.js", "served"},
-      {"wqy-microhei.ttc", "served"},     {"disc/E/index.swf", "refused"},
+      {"wqy-microhei-cjk.ttf", "served"}, {"disc/E/index.swf", "refused"},
       {"ruffle/../host.html", "refused"}, {"../host/host.js", "refused"},
       {"/etc/passwd", "refused"},         {"", "refused"},
   };

@@ -104,7 +104,7 @@ TEST(ContentType, FollowsTheFileName) {
       {"ruffle.js", "text/javascript; charset=utf-8"},
       {"826bb0938097485a2c9d.wasm", "application/wasm"},
       {"calls.txt", "text/plain; charset=utf-8"},
-      {"wqy-microhei.ttc", "font/collection"},
+      {"wqy-microhei-cjk.ttf", "font/ttf"},
       {"index.swf", "application/x-shockwave-flash"},
       {"start", "application/x-shockwave-flash"},
   };
