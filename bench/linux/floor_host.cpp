@@ -57,9 +57,21 @@ std::string TypeOf(const std::string& path) {
   return "application/x-shockwave-flash";
 }
 
+// The program's start-up marks (TOBRIN_STARTUP_MARKS=1), written here
+// apart, as this host shares no code with the program.
+void Mark(const char* step) {
+  static const bool on = g_strcmp0(g_getenv("TOBRIN_STARTUP_MARKS"), "1") == 0;
+  static GHashTable* marked = g_hash_table_new(g_str_hash, g_str_equal);
+  if (!on || !g_hash_table_add(marked, const_cast<char*>(step))) return;
+  std::fprintf(stderr, "tobrin-startup %s %.6f\n", step, g_get_real_time() / 1e6);
+}
+
 void OnRequest(WebKitURISchemeRequest* request, gpointer data) {
   auto* served = static_cast<Served*>(data);
   std::string path = webkit_uri_scheme_request_get_path(request);
+  Mark("page-served");
+  if (g_str_has_suffix(path.c_str(), ".wasm")) Mark("module-read");
+  if (path.rfind("/movie/", 0) == 0) Mark("movie-requested");
   GInputStream* stream = nullptr;
   goffset size = -1;
   if (path == "/page.html") {
@@ -110,6 +122,8 @@ int main(int argc, char** argv) {
 
   WebKitWebContext* context = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(context, "floor", &OnRequest, &served, nullptr);
+  g_signal_connect(context, "initialize-web-extensions",
+                   G_CALLBACK(+[](WebKitWebContext*) { Mark("web-process-starting"); }), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, "floor");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "floor");
@@ -122,6 +136,10 @@ int main(int argc, char** argv) {
   gtk_window_maximize(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
+  g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView*, WebKitLoadEvent event) {
+                     if (event == WEBKIT_LOAD_FINISHED) Mark("page-loaded");
+                   }),
+                   nullptr);
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://app/page.html");
   gtk_widget_show_all(window);
   gtk_main();

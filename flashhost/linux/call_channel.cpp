@@ -3,6 +3,7 @@
 #include <glib-unix.h>
 #include <glib.h>
 #include <glib/gstdio.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -22,6 +24,22 @@ namespace {
 
 constexpr char kFolderPrefix[] = "tobrin-";
 constexpr char kSocketName[] = "calls";
+
+// A movie asking many questions in a row (a loop over stored values, say)
+// has the next one answered without a pass through the main loop, which
+// looks at every source of the window system's first. After an answer the
+// channel waits this long for the next call, for at most this long in all,
+// then returns to the main loop.
+constexpr auto kNextCallWait = std::chrono::microseconds(200);
+constexpr auto kBurstLimit = std::chrono::milliseconds(8);
+
+bool NextArrivesWithin(int fd, std::chrono::microseconds wait) {
+  pollfd polled{fd, POLLIN, 0};
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+  timespec timeout{static_cast<time_t>(seconds.count()),
+                   static_cast<long>(std::chrono::nanoseconds(wait - seconds).count())};
+  return ppoll(&polled, 1, &timeout, nullptr) > 0;
+}
 
 // The process that made a folder named "tobrin-PID-XXXXXX", or 0 when the
 // name is not one of ours.
@@ -35,6 +53,13 @@ pid_t OwnerOf(const char* name) {
 }
 
 }  // namespace
+
+struct CallChannel::Connection {
+  CallChannel* channel;
+  int fd;
+  unsigned source;
+  wire::MessageReader reader;
+};
 
 void CallChannel::RemoveLeftovers() {
   const std::string tmp = g_get_tmp_dir();
@@ -95,7 +120,7 @@ int CallChannel::OnAccept(int fd, unsigned, void* self) {
   auto* channel = static_cast<CallChannel*>(self);
   int peer = accept4(fd, nullptr, nullptr, SOCK_CLOEXEC);
   if (peer < 0) return G_SOURCE_CONTINUE;
-  auto* connection = new Connection{channel, peer, 0};
+  auto* connection = new Connection{channel, peer, 0, wire::MessageReader(peer)};
   connection->source = g_unix_fd_add(peer, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
                                      reinterpret_cast<GUnixFDSourceFunc>(&OnRequest), connection);
   channel->m_connections.push_back(connection);
@@ -105,35 +130,46 @@ int CallChannel::OnAccept(int fd, unsigned, void* self) {
 int CallChannel::OnRequest(int fd, unsigned, void* data) {
   auto* connection = static_cast<Connection*>(data);
   CallChannel* channel = connection->channel;
+  const auto burstEnd = std::chrono::steady_clock::now() + kBurstLimit;
+  bool answered = false;
+  do {
+    if (!channel->TakeMessage(*connection, answered)) {
+      channel->Drop(connection);
+      return G_SOURCE_REMOVE;
+    }
+    // Only a question (a call with a reply) keeps the burst going: what a
+    // command starts (a window's new state, the next movie, the run's end)
+    // goes on in the main loop at once.
+  } while (connection->reader.HasMessage() ||
+           (answered && std::chrono::steady_clock::now() < burstEnd &&
+            NextArrivesWithin(fd, kNextCallWait)));
+  return G_SOURCE_CONTINUE;
+}
+
+bool CallChannel::TakeMessage(Connection& connection, bool& answered) {
+  answered = false;
   // The web process is blocked until it has the reply, so the whole request
   // is there or coming, and nothing else arrives meanwhile.
-  auto request = wire::ReceiveMessage(fd);
-  if (!request) {
-    channel->Drop(connection);
-    return G_SOURCE_REMOVE;
-  }
+  auto request = connection.reader.Receive();
+  if (!request) return false;
   if (!request->empty() && (*request)[0] == wire::kHello) {
-    if (*request == wire::kHelloMessage && channel->m_onHello) channel->m_onHello();
-    return G_SOURCE_CONTINUE;
+    if (*request == wire::kHelloMessage && m_onHello) m_onHello();
+    return true;
   }
   if (!request->empty() && (*request)[0] == wire::kConsole) {
-    if (request->size() >= 2 && channel->m_onConsole)
-      channel->m_onConsole((*request)[1], request->substr(2));
-    return G_SOURCE_CONTINUE;
+    if (request->size() >= 2 && m_onConsole) m_onConsole((*request)[1], request->substr(2));
+    return true;
   }
   std::optional<std::string> reply;
   try {
-    reply = channel->m_handler(*request);
+    reply = m_handler(*request);
   } catch (...) {
     // The handler's owner reports its own failures; the movie gets null.
   }
   std::string message(1, reply ? wire::kReplySet : wire::kNoReply);
   if (reply) message += *reply;
-  if (!wire::SendMessage(fd, message)) {
-    channel->Drop(connection);
-    return G_SOURCE_REMOVE;
-  }
-  return G_SOURCE_CONTINUE;
+  answered = reply.has_value();
+  return wire::SendMessage(connection.fd, message);
 }
 
 void CallChannel::Drop(Connection* connection) {

@@ -33,13 +33,12 @@ class CallChannel {
   const std::string& SocketPath() const { return m_socketPath; }
 
  private:
-  struct Connection {
-    CallChannel* channel;
-    int fd;
-    unsigned source;
-  };
+  struct Connection;
   static int OnAccept(int fd, unsigned condition, void* self);
   static int OnRequest(int fd, unsigned condition, void* connection);
+  // Takes one message and answers it when it is a call; false when the
+  // connection is to be dropped. `answered` tells whether a reply was set.
+  bool TakeMessage(Connection& connection, bool& answered);
   void Drop(Connection* connection);
 
   Handler m_handler;

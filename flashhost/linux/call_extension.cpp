@@ -2,9 +2,10 @@
 // function, tobrinCall(name, args), that writes the movie's call as the Flash
 // runtime's call request, hands it to the program and waits for its reply:
 // the movie's call is synchronous, as in Flash. It also gives the page
-// tobrinHostFile(path), which reads one of the host's own files (Ruffle's
-// module, the device font) straight from disk: through the page's scheme
-// those megabytes would cross from the program in small pieces. It says
+// tobrinHostFile(path), which reads one of the host's own files (the device
+// font) straight from disk: through the page's scheme those megabytes would
+// cross from the program in small pieces. It loads the movies the program
+// sends it (a "tobrin-load" message) into the page, and says
 // hello to the program as soon as the page can call, so that the program
 // knows calls can reach it, and gives the page tobrinConsole(level, text)
 // for the program's call log.
@@ -32,6 +33,7 @@ namespace {
 
 std::string g_socketPath;
 int g_socket = -1;
+std::optional<flashhost::wire::MessageReader> g_replies;
 // Movies are never among them: those the program serves, folder by folder.
 std::optional<flashhost::ServedRoots> g_hostFiles;
 
@@ -48,7 +50,14 @@ bool Connect() {
     return false;
   }
   g_socket = fd;
+  g_replies.emplace(fd);
   return true;
+}
+
+void Disconnect() {
+  close(g_socket);
+  g_socket = -1;
+  g_replies.reset();
 }
 
 std::u16string TextOf(JSCValue* value) {
@@ -122,15 +131,12 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
   std::string reply;
   bool ok = Connect() && flashhost::wire::SendMessage(g_socket, RequestFor(name, args));
   if (ok) {
-    auto message = flashhost::wire::ReceiveMessage(g_socket);
+    auto message = g_replies->Receive();
     ok = message && !message->empty();
     if (ok) reply = std::move(*message);
   }
   if (!ok || reply[0] != flashhost::wire::kReplySet) {
-    if (!ok && g_socket >= 0) {
-      close(g_socket);
-      g_socket = -1;
-    }
+    if (!ok && g_socket >= 0) Disconnect();
     return jsc_value_new_null(js);
   }
   GBytes* text = g_bytes_new(reply.data() + 1, reply.size() - 1);
@@ -146,10 +152,7 @@ void SendConsoleLine(const char* level, const char* line, gpointer) {
   std::string message(1, flashhost::wire::kConsole);
   message += level[0] ? level[0] : 'l';
   message += line;
-  if (!flashhost::wire::SendMessage(g_socket, message)) {
-    close(g_socket);
-    g_socket = -1;
-  }
+  if (!flashhost::wire::SendMessage(g_socket, message)) Disconnect();
 }
 
 // The file's bytes as a Uint8Array, or null when the host serves no such file.
@@ -182,31 +185,60 @@ void SetFunction(JSCContext* js, const char* name, GCallback callback,
   g_object_unref(function);
 }
 
-void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
-  // Only our own host page gets to talk to the program.
+// Only our own host page gets to talk to the program.
+bool IsHostPage(WebKitFrame* frame) {
   const char* uri = webkit_frame_get_uri(frame);
-  if (!webkit_frame_is_main_frame(frame) || !uri ||
-      !g_str_has_prefix(uri, flashhost::kHostOrigin)) {
-    return;
+  return webkit_frame_is_main_frame(frame) && uri && g_str_has_prefix(uri, flashhost::kHostOrigin);
+}
+
+// The host page's script context, once its window is there.
+JSCContext* g_hostPage = nullptr;
+
+// The program's "load this movie": tobrinHost.load(address) in the page.
+gboolean OnUserMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer) {
+  if (g_strcmp0(webkit_user_message_get_name(message), flashhost::kLoadMessageName) != 0) {
+    return FALSE;
   }
+  GVariant* address = webkit_user_message_get_parameters(message);
+  const char* uri = webkit_web_page_get_uri(page);
+  if (!address || !g_variant_is_of_type(address, G_VARIANT_TYPE_STRING) || !g_hostPage || !uri ||
+      !g_str_has_prefix(uri, flashhost::kHostOrigin)) {
+    return TRUE;
+  }
+  JSCValue* host = jsc_context_get_value(g_hostPage, "tobrinHost");
+  if (jsc_value_is_object(host)) {
+    JSCValue* result = jsc_value_object_invoke_method(
+        host, "load", G_TYPE_STRING, g_variant_get_string(address, nullptr), G_TYPE_NONE);
+    g_object_unref(result);
+  }
+  g_object_unref(host);
+  return TRUE;
+}
+
+void OnPageCreated(WebKitWebExtension*, WebKitWebPage* page, gpointer) {
+  g_signal_connect(page, "user-message-received", G_CALLBACK(OnUserMessage), nullptr);
+}
+
+void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame* frame, gpointer) {
+  if (!IsHostPage(frame)) return;
   JSCContext* js = webkit_frame_get_js_context_for_script_world(frame, world);
   SetFunction(js, flashhost::kCallFunctionName, G_CALLBACK(CallProgram),
               {JSC_TYPE_VALUE, JSC_TYPE_VALUE});
   SetFunction(js, flashhost::kHostFileFunctionName, G_CALLBACK(ReadHostFile), {G_TYPE_STRING});
   SetFunction(js, flashhost::kConsoleFunctionName, G_CALLBACK(SendConsoleLine),
               {G_TYPE_STRING, G_TYPE_STRING}, G_TYPE_NONE);
-  g_object_unref(js);
+  if (g_hostPage) g_object_unref(g_hostPage);
+  g_hostPage = js;
   // The program waits for this to know that the page's calls can reach it.
   if (Connect() && !flashhost::wire::SendMessage(g_socket, flashhost::wire::kHelloMessage)) {
-    close(g_socket);
-    g_socket = -1;
+    Disconnect();
   }
 }
 
 }  // namespace
 
 extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
-    WebKitWebExtension*, const GVariant* userData) {
+    WebKitWebExtension* extension, const GVariant* userData) {
   auto* data = const_cast<GVariant*>(userData);
   if (data && g_variant_is_of_type(data, G_VARIANT_TYPE(flashhost::kExtensionDataType))) {
     const gchar* socketPath = nullptr;
@@ -218,4 +250,5 @@ extern "C" G_MODULE_EXPORT void webkit_web_extension_initialize_with_user_data(
   }
   g_signal_connect(webkit_script_world_get_default(), "window-object-cleared",
                    G_CALLBACK(OnWindowObjectCleared), nullptr);
+  g_signal_connect(extension, "page-created", G_CALLBACK(OnPageCreated), nullptr);
 }

@@ -2,12 +2,17 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace flashhost::wire {
 
 namespace {
+
+// Taken in at one read when more has arrived: more than most call requests
+// and replies.
+constexpr std::size_t kReadAhead = 16 * 1024;  // bytes
 
 bool WriteAll(int fd, const char* data, std::size_t size) {
   while (size > 0) {
@@ -43,12 +48,48 @@ bool SendMessage(int fd, std::string_view message) {
   return WriteAll(fd, frame.data(), frame.size());
 }
 
-std::optional<std::string> ReceiveMessage(int fd) {
+std::optional<std::uint32_t> MessageReader::NextLength() const {
   std::uint32_t length = 0;
-  if (!ReadAll(fd, reinterpret_cast<char*>(&length), sizeof length)) return std::nullopt;
-  if (length > kMaxMessageBytes) return std::nullopt;
-  std::string message(length, '\0');
-  if (!ReadAll(fd, message.data(), length)) return std::nullopt;
+  if (m_end - m_start < sizeof length) return std::nullopt;
+  std::memcpy(&length, m_buffer.data() + m_start, sizeof length);
+  return length;
+}
+
+bool MessageReader::HasMessage() const {
+  auto length = NextLength();
+  return length && m_end - m_start - sizeof *length >= *length;
+}
+
+std::optional<std::string> MessageReader::Receive() {
+  while (!HasMessage()) {
+    auto length = NextLength();
+    if (length && *length > kMaxMessageBytes) return std::nullopt;
+    if (m_start > 0) {
+      std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+      m_end -= m_start;
+      m_start = 0;
+    }
+    // Room for the rest of this message, and for what follows it.
+    const std::size_t whole = sizeof(std::uint32_t) + (length ? *length : 0);
+    if (m_buffer.size() < std::max(whole, kReadAhead)) m_buffer.resize(std::max(whole, kReadAhead));
+    ssize_t n;
+    do {
+      n = read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) return std::nullopt;
+    m_end += static_cast<std::size_t>(n);
+  }
+  const std::uint32_t length = *NextLength();
+  std::string message(m_buffer.data() + m_start + sizeof length, length);
+  m_start += sizeof length + length;
+  if (m_start == m_end) {
+    m_start = m_end = 0;
+    // A long message's room is given back.
+    if (m_buffer.size() > kReadAhead) {
+      m_buffer.resize(kReadAhead);
+      m_buffer.shrink_to_fit();
+    }
+  }
   return message;
 }
 

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace flashhost::wire {
 
@@ -34,6 +35,29 @@ bool ReadAll(int fd, char* data, std::size_t size);
 
 // Blocking; false when the peer is gone.
 bool SendMessage(int fd, std::string_view message);
-std::optional<std::string> ReceiveMessage(int fd);
+
+// Reads one end's messages, taking in whatever has arrived at each read, so
+// that a message usually costs one read rather than one for its length and
+// one for its text.
+class MessageReader {
+ public:
+  explicit MessageReader(int fd) : m_fd(fd) {}
+
+  // Blocking: the next message; nothing at the end of the data, on an error,
+  // or for a message over kMaxMessageBytes.
+  std::optional<std::string> Receive();
+  // Whether the next message has arrived whole already.
+  bool HasMessage() const;
+
+ private:
+  // The length the buffered message announces, when its length has arrived.
+  std::optional<std::uint32_t> NextLength() const;
+
+  int m_fd;
+  // Bytes [m_start, m_end) have arrived and are not taken yet.
+  std::vector<char> m_buffer;
+  std::size_t m_start = 0;
+  std::size_t m_end = 0;
+};
 
 }  // namespace flashhost::wire

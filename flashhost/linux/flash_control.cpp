@@ -18,6 +18,7 @@
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/image_stream.h"
 #include "flashhost/linux/served_files.h"
+#include "flashhost/linux/startup_marks.h"
 
 namespace flashhost {
 
@@ -131,7 +132,7 @@ void PrepareWebProcessEnvironment() {
   // The script engine's optimising compiler sets to work on Ruffle's large
   // module while Ruffle starts and takes the cores it needs: without it the
   // first movie starts about a second sooner on two cores, and calls and the
-  // load run (scripts/load-linux) are as fast. A setting made outside wins.
+  // load run (scripts/load) are as fast. A setting made outside wins.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
 }
 
@@ -220,13 +221,16 @@ struct FlashControl::Impl {
   }
 
   void RunLoad(const std::string& url) {
-    // The address holds only unreserved characters and "/", safe in quotes.
-    std::string script = "tobrinHost.load(\"" + url + "\");";
-    webkit_web_view_evaluate_javascript(view, script.c_str(), -1, nullptr, nullptr, nullptr,
-                                        nullptr, nullptr);
+    // A message to the extension rather than a script run from here: the
+    // result of a script would need a JavaScript engine of its own in this
+    // process, megabytes for nothing.
+    webkit_web_view_send_message_to_page(
+        view, webkit_user_message_new(kLoadMessageName, g_variant_new_string(url.c_str())), nullptr,
+        nullptr, nullptr);
   }
 
   static void OnInitializeExtensions(WebKitWebContext* context, gpointer data) {
+    MarkStartup("web-process-starting");
     auto* self = static_cast<Impl*>(data);
     webkit_web_context_set_web_extensions_directory(context, self->files.extensionDir.c_str());
     webkit_web_context_set_web_extensions_initialization_user_data(
@@ -242,7 +246,14 @@ struct FlashControl::Impl {
     gchar* decoded =
         path ? g_uri_unescape_string(path[0] == '/' ? path + 1 : path, nullptr) : nullptr;
     std::optional<ServedFile> file;
-    if (decoded) file = self->roots.Resolve(decoded);
+    if (decoded) {
+      MarkStartup("page-served");
+      if (g_str_has_suffix(decoded, ".wasm")) MarkStartup("module-read");
+      file = self->roots.Resolve(decoded);
+      if (file && (g_str_has_prefix(decoded, "disc/") || g_str_has_prefix(decoded, "movie/"))) {
+        MarkStartup("movie-requested");
+      }
+    }
     g_free(decoded);
     GInputStream* stream = nullptr;
     goffset size = 0;
@@ -362,6 +373,7 @@ struct FlashControl::Impl {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
+    MarkStartup("page-loaded");
     self->pageReady = true;
     if (!self->channelUp) {
       self->channelCheck = g_timeout_add(kCallChannelWaitMs, &Impl::OnChannelCheck, self);

@@ -81,9 +81,11 @@
     },
   });
 
-  // Ruffle's module and the device font are megabytes: the web process reads
-  // them itself rather than have them cross from the program in pieces.
-  const kHostFileTypes = { wasm: "application/wasm", ttc: "font/collection" };
+  // The device font is megabytes, which Ruffle fetches again for every movie:
+  // the web process reads it itself rather than have it cross from the
+  // program in pieces. Ruffle's module comes through the scheme: compiled as
+  // it streams, it leaves no copy behind in the page's memory.
+  const kHostFileTypes = { ttf: "font/ttf" };
   const nativeFetch = window.fetch;
   const hostRoot = new URL("./", location.href).href;
   function hostFileFor(input) {
@@ -196,7 +198,7 @@
     // both. Ruffle names a font file after its first Unicode family name,
     // which in this one is the Traditional Chinese name. Its own font stays
     // as the fallback, should this one fail to load.
-    fontSources: ["wqy-microhei.ttc"],
+    fontSources: ["wqy-microhei-cjk.ttf"],
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],
       serif: ["文泉驛微米黑", "Noto Sans"],

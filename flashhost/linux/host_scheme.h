@@ -20,6 +20,10 @@ inline constexpr char kCallFunctionName[] = "tobrinCall";
 inline constexpr char kHostFileFunctionName[] = "tobrinHostFile";
 inline constexpr char kConsoleFunctionName[] = "tobrinConsole";
 
+// The program's message to the page that replaces the movie: its address,
+// a string. The extension runs tobrinHost.load(address) in the page.
+inline constexpr char kLoadMessageName[] = "tobrin-load";
+
 // What the program hands the extension: the call socket's path, the host
 // page's folder and Ruffle's folder.
 inline constexpr char kExtensionDataType[] = "(sss)";

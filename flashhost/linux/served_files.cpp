@@ -46,7 +46,7 @@ std::string ContentTypeFor(std::string_view fileName) {
       {".png", "image/png"},
       {".jpg", "image/jpeg"},
       {".mp3", "audio/mpeg"},
-      {".ttc", "font/collection"},
+      {".ttf", "font/ttf"},
   };
   for (const auto& [extension, type] : kTypes) {
     if (EndsWith(fileName, extension)) return std::string(type);

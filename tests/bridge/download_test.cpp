@@ -8,7 +8,7 @@
 #include "bridge/process_launcher.h"
 #include "bridge/transport_error.h"
 #include "bridge/url.h"
-#include "tests/support/test_server.h"
+#include "tests/support/download_server.h"
 
 namespace {
 
