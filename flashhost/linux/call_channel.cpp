@@ -28,8 +28,10 @@ constexpr char kSocketName[] = "calls";
 // A movie asking many questions in a row (a loop over stored values, say)
 // has the next one answered without a pass through the main loop, which
 // looks at every source of the window system's first. After an answer the
-// channel waits this long for the next call, for at most this long in all,
-// then returns to the main loop.
+// channel looks for the next call without sleeping for a moment, then waits
+// a little longer for it, for at most kBurstLimit in all, then returns to the
+// main loop.
+constexpr auto kNextCallSpin = std::chrono::microseconds(60);
 constexpr auto kNextCallWait = std::chrono::microseconds(200);
 constexpr auto kBurstLimit = std::chrono::milliseconds(8);
 
@@ -142,7 +144,7 @@ int CallChannel::OnRequest(int fd, unsigned, void* data) {
     // goes on in the main loop at once.
   } while (connection->reader.HasMessage() ||
            (answered && std::chrono::steady_clock::now() < burstEnd &&
-            NextArrivesWithin(fd, kNextCallWait)));
+            (connection->reader.SpinFor(kNextCallSpin) || NextArrivesWithin(fd, kNextCallWait))));
   return G_SOURCE_CONTINUE;
 }
 

@@ -18,6 +18,7 @@
 #include <webkit2/webkit-web-extension.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -34,6 +35,9 @@ namespace {
 std::string g_socketPath;
 int g_socket = -1;
 std::optional<flashhost::wire::MessageReader> g_replies;
+// Most replies come within this: the program answers from its main loop, or
+// at once when the call follows another.
+constexpr auto kReplySpin = std::chrono::microseconds(60);
 // Movies are never among them: those the program serves, folder by folder.
 std::optional<flashhost::ServedRoots> g_hostFiles;
 
@@ -131,6 +135,7 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
   std::string reply;
   bool ok = Connect() && flashhost::wire::SendMessage(g_socket, RequestFor(name, args));
   if (ok) {
+    g_replies->SpinFor(kReplySpin);
     auto message = g_replies->Receive();
     ok = message && !message->empty();
     if (ok) reply = std::move(*message);

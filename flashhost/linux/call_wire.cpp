@@ -1,5 +1,6 @@
 #include "flashhost/linux/call_wire.h"
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -60,24 +61,40 @@ bool MessageReader::HasMessage() const {
   return length && m_end - m_start - sizeof *length >= *length;
 }
 
+MessageReader::Read MessageReader::ReadSome(bool wait) {
+  auto length = NextLength();
+  if (length && *length > kMaxMessageBytes) return Read::kEnd;
+  if (m_start > 0) {
+    std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+    m_end -= m_start;
+    m_start = 0;
+  }
+  // Room for the rest of this message, and for what follows it.
+  const std::size_t whole = sizeof(std::uint32_t) + (length ? *length : 0);
+  if (m_buffer.size() < std::max(whole, kReadAhead)) m_buffer.resize(std::max(whole, kReadAhead));
+  ssize_t n;
+  do {
+    n = recv(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end, wait ? 0 : MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && !wait && (errno == EAGAIN || errno == EWOULDBLOCK)) return Read::kNothingYet;
+  if (n <= 0) return Read::kEnd;
+  m_end += static_cast<std::size_t>(n);
+  return Read::kSome;
+}
+
+bool MessageReader::SpinFor(std::chrono::microseconds spin) {
+  static const bool severalProcessors = sysconf(_SC_NPROCESSORS_ONLN) > 1;
+  if (!severalProcessors) return HasMessage();
+  const auto until = std::chrono::steady_clock::now() + spin;
+  while (!HasMessage() && std::chrono::steady_clock::now() < until) {
+    if (ReadSome(false) == Read::kEnd) return false;
+  }
+  return HasMessage();
+}
+
 std::optional<std::string> MessageReader::Receive() {
   while (!HasMessage()) {
-    auto length = NextLength();
-    if (length && *length > kMaxMessageBytes) return std::nullopt;
-    if (m_start > 0) {
-      std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
-      m_end -= m_start;
-      m_start = 0;
-    }
-    // Room for the rest of this message, and for what follows it.
-    const std::size_t whole = sizeof(std::uint32_t) + (length ? *length : 0);
-    if (m_buffer.size() < std::max(whole, kReadAhead)) m_buffer.resize(std::max(whole, kReadAhead));
-    ssize_t n;
-    do {
-      n = read(m_fd, m_buffer.data() + m_end, m_buffer.size() - m_end);
-    } while (n < 0 && errno == EINTR);
-    if (n <= 0) return std::nullopt;
-    m_end += static_cast<std::size_t>(n);
+    if (ReadSome(true) != Read::kSome) return std::nullopt;
   }
   const std::uint32_t length = *NextLength();
   std::string message(m_buffer.data() + m_start + sizeof length, length);

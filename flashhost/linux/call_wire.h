@@ -3,6 +3,7 @@
 // order followed by that many bytes of UTF-8.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -48,10 +49,20 @@ class MessageReader {
   std::optional<std::string> Receive();
   // Whether the next message has arrived whole already.
   bool HasMessage() const;
+  // Takes in what arrives within `spin` without going to sleep, as long as no
+  // whole message is there: a message that comes within microseconds is then
+  // read without the cost of waking up, which is most of a round trip's.
+  // Returns at once on a single processor, where spinning only keeps the
+  // other end from running. Whether a whole message is there.
+  bool SpinFor(std::chrono::microseconds spin);
 
  private:
+  enum class Read { kSome, kNothingYet, kEnd };
   // The length the buffered message announces, when its length has arrived.
   std::optional<std::uint32_t> NextLength() const;
+  // Reads what has arrived, at least the rest of the message begun; with
+  // `wait`, waits until something arrives.
+  Read ReadSome(bool wait);
 
   int m_fd;
   // Bytes [m_start, m_end) have arrived and are not taken yet.

@@ -170,6 +170,7 @@ struct FlashControl::Impl {
 
   ~Impl() {
     if (channelCheck) g_source_remove(channelCheck);
+    if (pageStart) g_source_remove(pageStart);
   }
 
   // Ruffle writes its log through console.log as "LEVEL origin message"; the
@@ -370,6 +371,25 @@ struct FlashControl::Impl {
     }
   }
 
+  static gboolean StartPage(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->pageStart = 0;
+    std::vector<std::string> query;
+    if (self->options.answerCallsInPage) query.push_back("calls=page");
+    if (self->options.logConsole) query.push_back("log=1");
+    if (self->pendingUrl) {
+      gchar* movie = g_uri_escape_string(self->pendingUrl->c_str(), nullptr, FALSE);
+      query.push_back(std::string("movie=") + movie);
+      g_free(movie);
+      self->pendingUrl.reset();
+    }
+    std::string page = kHostPage;
+    for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
+    self->pageToLoad = page;
+    webkit_web_view_load_uri(self->view, page.c_str());
+    return G_SOURCE_REMOVE;
+  }
+
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
@@ -393,6 +413,7 @@ struct FlashControl::Impl {
   std::function<void()> onChannelMissing;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
+  unsigned pageStart = 0;  // until the page is asked for
   bool pageReady = false;
   std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
@@ -436,11 +457,9 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
-  std::string page = kHostPage;
-  if (impl.options.answerCallsInPage) page += "?calls=page";
-  if (impl.options.logConsole) page += impl.options.answerCallsInPage ? "&log=1" : "?log=1";
-  impl.pageToLoad = page;
-  webkit_web_view_load_uri(impl.view, page.c_str());
+  // The page is asked for once the caller has had its turn to name the first
+  // movie, which then starts with the page instead of after it.
+  impl.pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, &impl, nullptr);
 }
 
 FlashControl::~FlashControl() {

@@ -222,4 +222,11 @@
     load: load,
     lastPageCall: () => lastPageCall,
   };
+
+  // The program names its first movie in the page's address ("movie="), so
+  // that Ruffle starts with the page, not after it has loaded.
+  const firstMovie = new URLSearchParams(location.search).get("movie");
+  if (firstMovie && firstMovie.startsWith(hostRoot)) {
+    document.addEventListener("DOMContentLoaded", () => load(firstMovie));
+  }
 })();
