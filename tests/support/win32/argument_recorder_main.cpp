@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "bridge/text.h"
+#include "base/text.h"
 #include "tests/support/argument_recorder.h"
 
 int wmain(int argc, wchar_t** argv) {
