@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <vector>
 
 #include "base/text.h"
@@ -80,7 +81,8 @@ constexpr char kContentSecurityPolicy[] =
 // /tmp, and a system call filter); the empty string means it starts, else
 // the reason it does not.
 constexpr char kBubblewrap[] = "/usr/bin/bwrap";
-std::string WhySandboxCannotStart() {
+// What can be seen without starting a process.
+std::string WhySandboxCannotBeTried() {
   const char* disabled = g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
   if (disabled && std::strcmp(disabled, "0") != 0) {
     return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
@@ -90,6 +92,12 @@ std::string WhySandboxCannotStart() {
   if (!g_file_test(kBubblewrap, G_FILE_TEST_IS_EXECUTABLE)) {
     return std::string(kBubblewrap) + " is missing (Debian package bubblewrap)";
   }
+  return "";
+}
+
+// Starts bwrap as WebKit does. Safe on a thread of its own: it reads no
+// environment, and the child gets one of its own.
+std::string WhyBubblewrapFails() {
   const gchar* argv[] = {kBubblewrap,
                          "--die-with-parent",
                          "--unshare-pid",
@@ -110,10 +118,10 @@ std::string WhySandboxCannotStart() {
   gchar* errors = nullptr;
   gint status = 0;
   GError* error = nullptr;
-  bool ran = g_spawn_sync(
-      nullptr, const_cast<gchar**>(argv), nullptr,
-      static_cast<GSpawnFlags>(G_SPAWN_SEARCH_PATH_FROM_ENVP | G_SPAWN_STDOUT_TO_DEV_NULL), nullptr,
-      nullptr, nullptr, &errors, &status, &error);
+  const gchar* envp[] = {"PATH=/usr/bin:/bin", nullptr};
+  bool ran =
+      g_spawn_sync(nullptr, const_cast<gchar**>(argv), const_cast<gchar**>(envp),
+                   G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors, &status, &error);
   std::string why;
   if (!ran) {
     why = error->message;
@@ -126,6 +134,21 @@ std::string WhySandboxCannotStart() {
   return why;
 }
 
+// Why WebKit's sandbox cannot start ("" when it can), tried once, on a
+// thread of its own from the first ask on.
+std::shared_future<std::string>& SandboxProbe() {
+  static std::shared_future<std::string> probe = [] {
+    std::string why = WhySandboxCannotBeTried();
+    if (!why.empty()) {
+      std::promise<std::string> known;
+      known.set_value(why);
+      return known.get_future().share();
+    }
+    return std::async(std::launch::async, &WhyBubblewrapFails).share();
+  }();
+  return probe;
+}
+
 }  // namespace
 
 void PrepareWebProcessEnvironment() {
@@ -134,6 +157,9 @@ void PrepareWebProcessEnvironment() {
   // first movie starts about a second sooner on two cores, and calls and the
   // load run (scripts/load) are as fast. A setting made outside wins.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
+  // Trying the sandbox takes a process start, which goes on beside GTK's and
+  // the splash's start rather than before the web view's.
+  SandboxProbe();
 }
 
 HostFiles HostFilesUnder(const std::string& prefix) {
@@ -343,7 +369,7 @@ struct FlashControl::Impl {
   // it is on, else on standard error.
   void SetUpSandbox(const std::vector<ServedDisc>& drives) {
     // The machine does not change while the program runs: tried once.
-    static const std::string why = WhySandboxCannotStart();
+    const std::string& why = SandboxProbe().get();
     if (!why.empty()) {
       static bool told = false;
       if (!told) {
