@@ -483,8 +483,9 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                                                    WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
-  // The page is asked for once the caller has had its turn to name the first
-  // movie, which then starts with the page instead of after it.
+  // The page is asked for when the caller names the first movie, which then
+  // starts with the page instead of after it, or else once the caller has had
+  // its turn.
   impl.pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, &impl, nullptr);
 }
 
@@ -515,8 +516,14 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   std::string url = m_impl->roots.MovieUrl(*file);
   if (m_impl->pageReady) {
     m_impl->RunLoad(url);
-  } else {
-    m_impl->pendingUrl = url;
+    return;
+  }
+  m_impl->pendingUrl = url;
+  // The first movie is known: the page (and with it the web process) need
+  // not wait for the main loop.
+  if (m_impl->pageStart) {
+    g_source_remove(m_impl->pageStart);
+    Impl::StartPage(m_impl.get());
   }
 }
 
