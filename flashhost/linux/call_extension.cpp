@@ -191,9 +191,12 @@ void SetFunction(JSCContext* js, const char* name, GCallback callback,
 }
 
 // Only our own host page gets to talk to the program.
+bool IsHostUri(const char* uri) {
+  return uri && g_str_has_prefix(uri, flashhost::kHostOrigin);
+}
+
 bool IsHostPage(WebKitFrame* frame) {
-  const char* uri = webkit_frame_get_uri(frame);
-  return webkit_frame_is_main_frame(frame) && uri && g_str_has_prefix(uri, flashhost::kHostOrigin);
+  return webkit_frame_is_main_frame(frame) && IsHostUri(webkit_frame_get_uri(frame));
 }
 
 // The host page's script context, once its window is there.
@@ -205,9 +208,8 @@ gboolean OnUserMessage(WebKitWebPage* page, WebKitUserMessage* message, gpointer
     return FALSE;
   }
   GVariant* address = webkit_user_message_get_parameters(message);
-  const char* uri = webkit_web_page_get_uri(page);
-  if (!address || !g_variant_is_of_type(address, G_VARIANT_TYPE_STRING) || !g_hostPage || !uri ||
-      !g_str_has_prefix(uri, flashhost::kHostOrigin)) {
+  if (!address || !g_variant_is_of_type(address, G_VARIANT_TYPE_STRING) || !g_hostPage ||
+      !IsHostUri(webkit_web_page_get_uri(page))) {
     return TRUE;
   }
   JSCValue* host = jsc_context_get_value(g_hostPage, "tobrinHost");
