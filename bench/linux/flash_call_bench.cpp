@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kCallsPerBatch = 100;  // as the movie makes them
+constexpr int kCallsPerBatch = 1000;  // as the movie makes them
 constexpr guint kTimeoutSeconds = 120;
 
 class BenchHost : public RecordingHost {
@@ -116,6 +116,6 @@ int main(int argc, char** argv) {
   }
   std::sort(batches.begin(), batches.end());
   double median = batches[batches.size() / 2] / kCallsPerBatch;
-  std::printf("%.3f\n", median);
+  std::printf("%.4f\n", median);
   return 0;
 }
