@@ -9,7 +9,8 @@ below the CJK block (Latin, Greek, Cyrillic, punctuation, symbols), CJK
 punctuation, the full-width forms, and every character of GB 2312 and of
 Big5 (the Simplified and Traditional Chinese of older discs, kana among
 them). Names are kept in every language: Ruffle calls the font by its first
-Unicode family name.
+Unicode family name. Ruffle draws outlines and reads neither hinting nor
+glyph names, so neither is kept.
 
 Usage: make-device-font.py FONT.ttc OUT.ttf
 """
@@ -43,8 +44,8 @@ def main(source, target):
     options.layout_features = ["*"]
     options.legacy_kern = True
     options.notdef_outline = True
-    options.glyph_names = True
-    options.hinting = True
+    options.glyph_names = False
+    options.hinting = False
     options.recalc_bounds = False
     options.prune_unicode_ranges = False
     subsetter = subset.Subsetter(options)
