@@ -11,10 +11,13 @@
   // package version is pinned for this reason.
   const kCallBody = /^return \(([\s\S]*)\)\(\.\.\.arguments\);$/;
 
+  // What the program sets in the page's address.
+  const pageOptions = new URLSearchParams(location.search);
+
   // With "?calls=page" in the page's address, calls are answered right here
   // with null: the floor the benchmark compares the program's round trip to.
   // The name of the last such call is kept for the benchmark to read.
-  const answerInPage = new URLSearchParams(location.search).get("calls") === "page";
+  const answerInPage = pageOptions.get("calls") === "page";
   let lastPageCall = null;
 
   function fromElement(element) {
@@ -152,7 +155,7 @@
 
   // With "log=1" in the page's address (tobrin --log), the console's lines
   // (the movie's trace() output among Ruffle's) go to the program's log.
-  const logConsole = new URLSearchParams(location.search).get("log") === "1";
+  const logConsole = pageOptions.get("log") === "1";
   function consoleText(args) {
     const parts = Array.prototype.slice.call(args);
     // "%c" marks where a style argument applies: the styles are no text.
@@ -225,7 +228,7 @@
 
   // The program names its first movie in the page's address ("movie="), so
   // that Ruffle starts with the page, not after it has loaded.
-  const firstMovie = new URLSearchParams(location.search).get("movie");
+  const firstMovie = pageOptions.get("movie");
   if (firstMovie && firstMovie.startsWith(hostRoot)) {
     document.addEventListener("DOMContentLoaded", () => load(firstMovie));
   }
