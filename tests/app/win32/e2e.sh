@@ -113,6 +113,11 @@ playing="title=Lirasol caption=0 maximized=1 minimized=0 visible=1 topmost=1 fla
 request() { printf '<invoke name="%s" returntype="xml"><arguments></arguments></invoke>' "$1"; }
 
 splash="splash centred=1 picture=500x120"
+# The message of a runtime the library cannot load.
+runtime_failure_box="caption=tobrin
+text=FPC_LoadOCXCodeFromMemory() failed
+icon=warning
+owner=none"
 
 # Content on E:: the splash while the runtime loads, then the player window
 # maximised without caption, topmost, the Flash control over the whole client
@@ -150,10 +155,7 @@ FPC_UnloadCode runtime controls-gone"
 case_no_runtime() {
   start_program "$E2E_WORK/run-none"
   expect_eq "splash" "$(probe splash 30000)" "$splash"
-  expect_eq "message box" "$(probe box 30000)" "caption=tobrin
-text=FPC_LoadOCXCodeFromMemory() failed
-icon=warning
-owner=none"
+  expect_eq "message box" "$(probe box 30000)" "$runtime_failure_box"
   wait_program 30
   expect_eq "transcript" "$(transcript_text)" ""
 }
@@ -161,10 +163,7 @@ owner=none"
 # An image the library refuses: the same message, nothing unloaded.
 case_refused_runtime() {
   start_program "$E2E_WORK/run-refused"
-  expect_eq "message box" "$(probe box 30000)" "caption=tobrin
-text=FPC_LoadOCXCodeFromMemory() failed
-icon=warning
-owner=none"
+  expect_eq "message box" "$(probe box 30000)" "$runtime_failure_box"
   wait_program 30
   expect_eq "transcript" "$(transcript_text)" "FPC_LoadOCXCodeFromMemory 13 refused"
 }
