@@ -54,7 +54,8 @@ void SplashScreen::Show(const std::string& picturePath) {
                   area.y + (area.height - height) / 2);
   gtk_widget_show_all(window);
 
-  // The main thread is about to block on the runtime image: draw now.
+  // Ruffle needs no runtime image, so the close request follows at once:
+  // drawn now, the splash is seen.
   bool drawn = false;
   gulong handler = g_signal_connect_after(
       image, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {

@@ -1,7 +1,7 @@
 // The splash on Linux: the 500 x 120 picture in an undecorated window,
 // centred on the primary monitor's work area. GTK windows all live on the
-// main thread, so the splash is shown and drawn there before the runtime
-// image is read, and stays up until the close request.
+// main thread, so the splash is shown and drawn there before the runtime's
+// files are checked, and stays up until the close request.
 #pragma once
 
 #include <string>
