@@ -469,7 +469,13 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   webkit_web_context_set_preferred_languages(impl.context, languageList.data());
   webkit_web_context_set_cache_model(impl.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
 
-  impl.view = WEBKIT_WEB_VIEW(webkit_web_view_new_with_context(impl.context));
+  // A lesson's narration starts with its first frame, before anyone clicks:
+  // the page may play sound without waiting for a gesture.
+  WebKitWebsitePolicies* policies =
+      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+  impl.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl.context,
+                                           "website-policies", policies, nullptr));
+  g_object_unref(policies);
   g_object_ref_sink(impl.view);
   WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
