@@ -191,9 +191,10 @@
     allowScriptAccess: true,
     allowFullscreen: true,
     publicPath: "ruffle/",
-    // The web view draws in software, where Ruffle's WebGL renderer takes
-    // seconds to start; its 2D canvas renderer starts at once.
-    preferredRenderer: "canvas",
+    // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
+    // blend modes, BitmapData.draw); WebGPU where the web view offers it,
+    // else WebGL. Ruffle falls back to its other renderers on its own.
+    preferredRenderer: navigator.gpu ? "webgpu" : "wgpu-webgl",
     // Ruffle's log is only read when the program keeps a log.
     logLevel: logConsole ? "info" : "error",
     // Ruffle's own device font has no Chinese, and it takes every glyph of a
