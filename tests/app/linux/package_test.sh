@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
-# Builds the Debian package with CPack, installs it with apt as a user would,
-# plays the demo disc image with the installed program under the test display
-# until the menu shows the reply to its first call, and removes the package
-# again, with whatever it brought along: the machine is left as it was found.
-# Usage: package_test.sh BUILD_DIR DEMO_ISO
+# Makes the Debian package as the README says (scripts/make-package: the
+# release build, hardened), has lintian read it, installs it with apt as a
+# user would, checks that the installed program is hardened, plays the demo
+# disc image with it under the test display until the menu shows the reply to
+# its first call, and removes the package again, with whatever it brought
+# along: the machine is left as it was found.
+# Usage: package_test.sh DEMO_ISO
 set -euo pipefail
-build=$1
-iso=$2
+iso=$1
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+source_dir=$(cd "$here/../../.." && pwd)
 
 if [ "$(id -u)" -ne 0 ]; then
   echo "installing a package takes root (CI runs as root)"
@@ -34,19 +36,47 @@ cleanup() {
 }
 trap cleanup EXIT
 
-(cd "$work" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log") ||
-  { cat "$work/cpack.log"; exit 1; }
-version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackConfig.cmake")
-deb=$work/out/tobrin_${version}_amd64.deb
-[ -f "$deb" ] || { echo "no $deb:"; ls "$work/out"; exit 1; }
+started=$SECONDS
+deb=$("$source_dir/scripts/make-package" 2>"$work/make-package.log") ||
+  { cat "$work/make-package.log"; exit 1; }
+echo "made $deb in $((SECONDS - started)) s"
 
+# Errors fail the test; warnings and notes are shown for whoever reads it.
+lintian_rc=0
+lintian --display-info "$deb" >"$work/lintian.log" 2>&1 || lintian_rc=$?
+cat "$work/lintian.log"
+if [ "$lintian_rc" -ne 0 ] || grep -q '^E: ' "$work/lintian.log"; then
+  echo "lintian finds errors (status $lintian_rc)"
+  exit 1
+fi
+
+# Where Debian looks for the licences, the changelog and the manual.
+contents=$(dpkg-deb -c "$deb")
+for file in usr/share/doc/tobrin/copyright usr/share/doc/tobrin/changelog.gz \
+            usr/share/man/man1/tobrin.1.gz; do
+  grep -q " \./$file\$" <<<"$contents" || { echo "the package has no /$file"; exit 1; }
+done
+
+# A field holds PACKAGE when it is one of its comma-separated entries, or an
+# alternative of one.
+holds() {
+  local names
+  names=$(tr ',|' '\n' <<<"$1" | sed 's/^ *//; s/ .*//')
+  grep -qx "$2" <<<"$names"
+}
 # The libraries the program links, as dpkg-shlibdeps found them, and what it
 # starts without linking.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 for package in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 xdg-utils; do
-  [[ ", $depends," == *", $package "* || ", $depends," == *", $package,"* ]] ||
-    { echo "the package does not depend on $package"; exit 1; }
+  holds "$depends" "$package" || { echo "the package does not depend on $package"; exit 1; }
+done
+# Sound and H.264 video and software WebGL, which no library link declares.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+for package in gstreamer1.0-libav gstreamer1.0-plugins-bad gstreamer1.0-plugins-good \
+               gstreamer1.0-audiosink pulseaudio libgl1-mesa-dri; do
+  holds "$recommends" "$package" || { echo "the package does not recommend $package"; exit 1; }
 done
 
 "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
@@ -56,6 +86,26 @@ for file in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so /usr/share/tobrin
             /usr/share/icons/hicolor/256x256/apps/tobrin.png; do
   dpkg -S "$file" >/dev/null || { echo "not installed by the package: $file"; exit 1; }
 done
+
+# Hardened as Debian's own packages: every symbol bound at start and the
+# tables it fills read-only after (bindnow, relro), the stack guarded, and
+# the program position-independent with its buffer-writing calls checked
+# (the extension's calls are all of sizes known only at run time, so it has
+# none for fortify to check). readelf's output is read whole before grep -q
+# looks at it: a pipe that grep left early would fail under pipefail.
+for binary in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so; do
+  dynamic=$(readelf -dW "$binary")
+  grep -Eq '\(FLAGS\) +BIND_NOW|\(FLAGS_1\) +Flags: .*\bNOW\b' <<<"$dynamic" ||
+    { echo "$binary is not linked with -z now"; exit 1; }
+  grep -q GNU_RELRO <<<"$(readelf -lW "$binary")" || { echo "$binary is not linked with -z relro"; exit 1; }
+  grep -q ' __stack_chk_fail@' <<<"$(readelf --dyn-syms -W "$binary")" ||
+    { echo "$binary has no stack protector"; exit 1; }
+done
+grep -Eq '\(FLAGS_1\) +Flags: .*\bPIE\b' <<<"$(readelf -dW /usr/bin/tobrin)" ||
+  { echo "/usr/bin/tobrin is not position-independent"; exit 1; }
+grep -Eq ' __[a-z]+_chk@' <<<"$(readelf --dyn-syms -W /usr/bin/tobrin)" ||
+  { echo "/usr/bin/tobrin calls no fortified functions"; exit 1; }
+
 # "Open with" offers it for a disc image: the desktop database, which the
 # package's installation updates, lists it for the image's type.
 grep -q '^application/x-cd-image=.*org\.tobrin\.Tobrin\.desktop' \
