@@ -6,6 +6,8 @@
 // call bridge, no device font.
 //
 // Usage: floor_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
+// Ruffle's renderer is the program's, or TOBRIN_RENDERER's as in the program;
+// TOBRIN_COMPOSITING=always composites as the program then does.
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -32,7 +34,7 @@ window.Function = new Proxy(NativeFunction, {
 });
 window.RufflePlayer = { config: { polyfills: false, autoplay: "on", unmuteOverlay: "hidden",
   splashScreen: false, contextMenu: "off", letterbox: "on", allowScriptAccess: true,
-  publicPath: "ruffle/", preferredRenderer: "canvas" } };
+  publicPath: "ruffle/", preferredRenderer: "RENDERER" } };
 </script>
 <script src="ruffle/ruffle.js"></script>
 </head><body><script>
@@ -119,6 +121,9 @@ int main(int argc, char** argv) {
   gtk_init(&argc, &argv);
   Served served{argv[1], argv[2], kPage};
   served.page.replace(served.page.find("INDEX"), 5, argv[3]);
+  const char* renderer = g_getenv("TOBRIN_RENDERER");
+  served.page.replace(served.page.find("RENDERER"), 8, renderer ? renderer : "wgpu-webgl");
+  const char* compositing = g_getenv("TOBRIN_COMPOSITING");
 
   WebKitWebContext* context = webkit_web_context_new();
   webkit_web_context_register_uri_scheme(context, "floor", &OnRequest, &served, nullptr);
@@ -130,7 +135,8 @@ int main(int argc, char** argv) {
   GtkWidget* view = webkit_web_view_new_with_context(context);
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-      WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      g_strcmp0(compositing, "always") == 0 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Floor host");
   gtk_window_maximize(GTK_WINDOW(window));

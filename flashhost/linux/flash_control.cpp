@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -162,6 +163,40 @@ void PrepareWebProcessEnvironment() {
   SandboxProbe();
 }
 
+namespace {
+
+// Ruffle's renderer and quality, for the benchmark to compare set-ups:
+// TOBRIN_RENDERER and TOBRIN_QUALITY, as page options, only of Ruffle's names.
+std::vector<std::string> RendererOptions() {
+  static const std::vector<std::string> kRenderers = {"webgpu", "wgpu-webgl", "webgl", "canvas"};
+  static const std::vector<std::string> kQualities = {"low", "medium", "high", "best"};
+  std::vector<std::string> options;
+  auto add = [&](const char* variable, const char* option, const std::vector<std::string>& names) {
+    const char* value = g_getenv(variable);
+    if (value && std::find(names.begin(), names.end(), value) != names.end()) {
+      options.push_back(std::string(option) + "=" + value);
+    }
+  };
+  add("TOBRIN_RENDERER", "renderer", kRenderers);
+  add("TOBRIN_QUALITY", "quality", kQualities);
+  if (const char* ratio = g_getenv("TOBRIN_PIXEL_RATIO")) {
+    double value = g_ascii_strtod(ratio, nullptr);
+    if (value > 0 && value <= 4) options.push_back("pixelRatio=" + std::to_string(value));
+  }
+  return options;
+}
+
+// TOBRIN_COMPOSITING ("always" or "never") for the benchmark.
+WebKitHardwareAccelerationPolicy AccelerationPolicy() {
+  const char* compositing = g_getenv("TOBRIN_COMPOSITING");
+  if (compositing && std::strcmp(compositing, "always") == 0) {
+    return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
+  }
+  return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+}
+
+}  // namespace
+
 HostFiles HostFilesUnder(const std::string& prefix) {
   // Absolute and without "bin/..": the sandboxed web process is shown these
   // folders alone, and would find no "bin" to walk through.
@@ -202,6 +237,10 @@ struct FlashControl::Impl {
   // Ruffle writes its log through console.log as "LEVEL origin message"; the
   // movie's trace() lines come from its log adapter.
   static void LogConsoleLine(char level, const std::string& line) {
+    if (level == 'n') {
+      TellOnce(line);
+      return;
+    }
     const char* kind = level == 'e'   ? "console-error"
                        : level == 'w' ? "console-warning"
                                       : "console";
@@ -223,6 +262,17 @@ struct FlashControl::Impl {
     std::size_t origin = text.find(' ');
     std::size_t message = text.find(' ', origin + 1);
     CallLog::Write(kind, message == std::string::npos ? text : text.substr(message + 1));
+  }
+
+  // The host page's notes (the renderer it had to fall back to) are for the
+  // user: on standard error and in the call log, once per run, however many
+  // movies the page plays.
+  static void TellOnce(const std::string& note) {
+    static std::vector<std::string> told;
+    if (std::find(told.begin(), told.end(), note) != told.end()) return;
+    told.push_back(note);
+    std::fprintf(stderr, "tobrin: %s\n", note.c_str());
+    if (CallLog::On()) CallLog::Write("note", note);
   }
 
   static gboolean OnChannelCheck(gpointer data) {
@@ -403,6 +453,7 @@ struct FlashControl::Impl {
     std::vector<std::string> query;
     if (self->options.answerCallsInPage) query.push_back("calls=page");
     if (self->options.logConsole) query.push_back("log=1");
+    for (const std::string& option : RendererOptions()) query.push_back(option);
     if (self->pendingUrl) {
       gchar* movie = g_uri_escape_string(self->pendingUrl->c_str(), nullptr, FALSE);
       query.push_back(std::string("movie=") + movie);
@@ -485,8 +536,7 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
   // Composited rendering shows nothing on X servers without GPU buffers (as
   // under Xvfb), and courseware gains little from it: draw in software.
-  webkit_settings_set_hardware_acceleration_policy(settings,
-                                                   WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  webkit_settings_set_hardware_acceleration_policy(settings, AccelerationPolicy());
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
   // The page is asked for when the caller names the first movie, which then

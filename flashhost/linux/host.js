@@ -180,6 +180,13 @@
     });
   }
 
+  // "pixelRatio=" draws the stage at another resolution than the screen's,
+  // for the benchmark.
+  const pixelRatio = Number(pageOptions.get("pixelRatio"));
+  if (pixelRatio > 0) {
+    Object.defineProperty(window, "devicePixelRatio", { get: () => pixelRatio });
+  }
+
   window.RufflePlayer = window.RufflePlayer || {};
   window.RufflePlayer.config = {
     polyfills: false,
@@ -194,7 +201,8 @@
     // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
     // blend modes, BitmapData.draw); WebGPU where the web view offers it,
     // else WebGL. Ruffle falls back to its other renderers on its own.
-    preferredRenderer: navigator.gpu ? "webgpu" : "wgpu-webgl",
+    preferredRenderer: pageOptions.get("renderer") || (navigator.gpu ? "webgpu" : "wgpu-webgl"),
+    quality: pageOptions.get("quality") || "high",
     // Ruffle's log is only read when the program keeps a log.
     logLevel: logConsole ? "info" : "error",
     // Ruffle's own device font has no Chinese, and it takes every glyph of a
@@ -210,11 +218,42 @@
     },
   };
 
+  // Which drawing contexts the page got: Ruffle falls back to its canvas
+  // renderer, which draws no filter, blend mode or BitmapData.draw, only
+  // when neither WebGPU nor WebGL 2 starts, and the user is told so.
+  const startedContexts = new Set();
+  const nativeGetContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function (type) {
+    const context = nativeGetContext.apply(this, arguments);
+    if (context) startedContexts.add(String(type));
+    return context;
+  };
+  let rendererChecked = false;
+  function checkRenderer() {
+    if (rendererChecked || pageOptions.get("renderer")) return;
+    rendererChecked = true;
+    if (startedContexts.has("webgpu") || startedContexts.has("webgl2")) return;
+    if (typeof window.tobrinConsole === "function") {
+      window.tobrinConsole(
+        "n",
+        "the web view cannot start WebGL 2, so movies are drawn without their filters, " +
+          "blend modes and BitmapData.draw (Ruffle's canvas renderer)",
+      );
+    }
+  }
+
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
   function load(url) {
     if (!player) {
       player = window.RufflePlayer.newest().createPlayer();
+      // Ruffle offers a software-drawn player a dialog about hardware
+      // acceleration at the first mouse-over, over the course's own screen.
+      const accelerationDialog =
+        player.shadowRoot && player.shadowRoot.getElementById("hardware-acceleration-modal");
+      if (accelerationDialog) accelerationDialog.remove();
+      // Ruffle has chosen its renderer once a movie's header is read.
+      player.addEventListener("loadedmetadata", checkRenderer);
       document.getElementById("stage").appendChild(player);
     }
     // A movie's relative addresses lead from its own folder, as in the

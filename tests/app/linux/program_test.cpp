@@ -456,6 +456,43 @@ TEST_F(ProgramTest, SignalsEndTheRunCleanlyAndLeftoversOfDeadRunsGo) {
   fs::remove_all(lookAlike);
 }
 
+TEST_F(ProgramTest, WithoutWebGlTheMoviesPlayAndTheUserIsToldOnce) {
+  // A copy of the program whose web view gets no WebGL or WebGPU context, as
+  // on a machine without Mesa's drivers: a script ahead of the host's, from
+  // the one folder besides the host's that the page takes scripts from.
+  const fs::path stage = CopyOfProgram();
+  const fs::path host = stage / "share/tobrin/host";
+  std::ofstream(host / "ruffle/no-webgl.js")
+      << "const getContext = HTMLCanvasElement.prototype.getContext;\n"
+         "HTMLCanvasElement.prototype.getContext = function (type) {\n"
+         "  if (/^(webgl|webgl2|webgpu)$/.test(type)) return null;\n"
+         "  return getContext.apply(this, arguments);\n"
+         "};\n";
+  std::string page = Content(host / "host.html");
+  const std::string hostScript = "<script src=\"host.js\"></script>";
+  ASSERT_NE(page.find(hostScript), std::string::npos);
+  page.replace(page.find(hostScript), 0, "<script src=\"ruffle/no-webgl.js\"></script>");
+  std::ofstream(host / "host.html", std::ios::trunc) << page;
+
+  errorLog = base / "stderr.log";
+  WriteIndexCalls("skipSWF\n");
+  StartCopyWithDisc(stage);
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+  server.Answer("");
+  // A second movie in the same page is not told again.
+  ASSERT_EQ(NextReport().first, "/start");
+  server.Answer("flashClose\n");
+  ASSERT_EQ(NextReport().first, "/start");
+  server.Answer("");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 0);
+  const std::string text = Content(errorLog);
+  const std::string note = "tobrin: the web view cannot start WebGL 2, so movies are drawn without";
+  std::size_t first = text.find(note);
+  EXPECT_NE(first, std::string::npos) << text;
+  EXPECT_EQ(text.find(note, first + 1), std::string::npos) << text;
+}
+
 TEST_F(ProgramTest, ABrokenCallExtensionIsToldAndTheProgramEnds) {
   // A copy of the program whose web process extension is no library.
   const fs::path stage = CopyOfProgram();
