@@ -17,6 +17,7 @@
 #include "base/text.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
+#include "flashhost/linux/drawing_setup.h"
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/image_stream.h"
 #include "flashhost/linux/served_files.h"
@@ -165,34 +166,10 @@ void PrepareWebProcessEnvironment() {
 
 namespace {
 
-// Ruffle's renderer and quality, for the benchmark to compare set-ups:
-// TOBRIN_RENDERER and TOBRIN_QUALITY, as page options, only of Ruffle's names.
-std::vector<std::string> RendererOptions() {
-  static const std::vector<std::string> kRenderers = {"webgpu", "wgpu-webgl", "webgl", "canvas"};
-  static const std::vector<std::string> kQualities = {"low", "medium", "high", "best"};
-  std::vector<std::string> options;
-  auto add = [&](const char* variable, const char* option, const std::vector<std::string>& names) {
-    const char* value = g_getenv(variable);
-    if (value && std::find(names.begin(), names.end(), value) != names.end()) {
-      options.push_back(std::string(option) + "=" + value);
-    }
-  };
-  add("TOBRIN_RENDERER", "renderer", kRenderers);
-  add("TOBRIN_QUALITY", "quality", kQualities);
-  if (const char* ratio = g_getenv("TOBRIN_PIXEL_RATIO")) {
-    double value = g_ascii_strtod(ratio, nullptr);
-    if (value > 0 && value <= 4) options.push_back("pixelRatio=" + std::to_string(value));
-  }
-  return options;
-}
-
-// TOBRIN_COMPOSITING ("always" or "never") for the benchmark.
-WebKitHardwareAccelerationPolicy AccelerationPolicy() {
-  const char* compositing = g_getenv("TOBRIN_COMPOSITING");
-  if (compositing && std::strcmp(compositing, "always") == 0) {
-    return WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS;
-  }
-  return WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER;
+// Chosen once: the machine does not change while the program runs.
+const DrawingSetup& Drawing() {
+  static const DrawingSetup setup = ChooseDrawingSetup(MachineHasGpu(), &g_getenv);
+  return setup;
 }
 
 }  // namespace
@@ -453,7 +430,7 @@ struct FlashControl::Impl {
     std::vector<std::string> query;
     if (self->options.answerCallsInPage) query.push_back("calls=page");
     if (self->options.logConsole) query.push_back("log=1");
-    for (const std::string& option : RendererOptions()) query.push_back(option);
+    for (const std::string& option : Drawing().pageOptions) query.push_back(option);
     if (self->pendingUrl) {
       gchar* movie = g_uri_escape_string(self->pendingUrl->c_str(), nullptr, FALSE);
       query.push_back(std::string("movie=") + movie);
@@ -534,9 +511,9 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   // Ruffle opens a movie's links with window.open, which is otherwise taken
   // for a pop-up and dropped; where they go is decided in OnDecidePolicy.
   webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  // Composited rendering shows nothing on X servers without GPU buffers (as
-  // under Xvfb), and courseware gains little from it: draw in software.
-  webkit_settings_set_hardware_acceleration_policy(settings, AccelerationPolicy());
+  webkit_settings_set_hardware_acceleration_policy(
+      settings, Drawing().compositeWithGl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
   // The page is asked for when the caller names the first movie, which then

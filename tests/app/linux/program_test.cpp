@@ -704,13 +704,16 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   // Every line of the log is an error but the machine's own notes: that
   // this desktop has no session bus (the web process outside its sandbox
   // says so) or no accessibility bus (inside it, where that bus is reached
-  // through a proxy of the session bus), and that it allows no sandbox.
+  // through a proxy of the session bus), that it allows no sandbox, and that
+  // it has neither a sound server nor a sound card (ALSA and OpenAL say so
+  // when the page opens its audio output).
   std::ifstream log(errorLog);
   std::string errors;
   for (std::string line; std::getline(log, line);) {
     if (!line.empty() && line.find("Unable to get session D-Bus address") == std::string::npos &&
         line.find("Can't connect to a11y bus") == std::string::npos &&
-        line.find("runs without its sandbox") == std::string::npos) {
+        line.find("runs without its sandbox") == std::string::npos &&
+        line.rfind("ALSA lib ", 0) != 0 && line.rfind("AL lib: ", 0) != 0) {
       errors += line + "\n";
     }
   }
