@@ -3,6 +3,10 @@ import flash.display.Loader;
 import flash.display.Sprite;
 import flash.events.Event;
 import flash.events.IOErrorEvent;
+import flash.events.NetStatusEvent;
+import flash.media.Video;
+import flash.net.NetConnection;
+import flash.net.NetStream;
 import flash.net.URLRequest;
 import flash.text.TextField;
 
@@ -37,25 +41,25 @@ class Index {
 
     // The value store: a key and a value.
     add(Widgets.label("键 Key", 16), col1, 245);
-    var key = add(Widgets.input("unit", 120), col1 + 70, 243);
-    add(Widgets.label("值 Value", 16), col1 + 210, 245);
-    var value = add(Widgets.input("3", 120), col1 + 290, 243);
-    add(Widgets.button("存入 Store", 150, function() show(Host.call("setGlobal:" + key.text + "-" + value.text))), col2 + 100, 236);
-    add(Widgets.button("读取 Read back", 150, function() show(Host.call("getGlobal:" + key.text))), col2 + 270, 236);
+    var key = add(Widgets.input("unit", 100), col1 + 60, 243);
+    add(Widgets.label("值 Value", 16), col1 + 180, 245);
+    var value = add(Widgets.input("3", 60), col1 + 255, 243);
+    add(Widgets.button("存入 Store", 140, function() show(Host.call("setGlobal:" + key.text + "-" + value.text))), col2, 236);
+    add(Widgets.button("读取 Read back", 150, function() show(Host.call("getGlobal:" + key.text))), col2 + 150, 236);
 
     // The playlist.
     add(Widgets.button("下一个影片 Skip", w, function() show(Host.call("skipSWF"))), col1, 300);
     add(Widgets.label("影片 Movie N", 16), col2, 309);
-    var number = add(Widgets.input("1", 60), col2 + 110, 307);
-    add(Widgets.button("转到 Go to", 150, function() show(Host.call("gotoSWF" + number.text))), col2 + 190, 300);
+    var number = add(Widgets.input("1", 45), col2 + 110, 307);
+    add(Widgets.button("转到 Go to", 135, function() show(Host.call("gotoSWF" + number.text))), col2 + 165, 300);
 
     // Folder and download.
     add(Widgets.label("文件夹 Folder", 16), col1, 369);
-    var folder = add(Widgets.input("/tmp", 520), col1 + 130, 367);
-    add(Widgets.button("打开 Open", 200, function() show(Host.call("OpenFlashFiles:" + folder.text))), col3 + 44, 360);
+    var folder = add(Widgets.input("/tmp", 330), col1 + 130, 367);
+    add(Widgets.button("打开 Open", 150, function() show(Host.call("OpenFlashFiles:" + folder.text))), col2 + 150, 360);
     add(Widgets.label("网址 URL", 16), col1, 424);
-    var url = add(Widgets.input("http://127.0.0.1:8000/demo.rar", 520), col1 + 130, 422);
-    add(Widgets.button("下载 Download", 200, function() show(Host.call("GetFlashFiles:" + url.text))), col3 + 44, 415);
+    var url = add(Widgets.input("http://127.0.0.1:8000/demo.rar", 330), col1 + 130, 422);
+    add(Widgets.button("下载 Download", 150, function() show(Host.call("GetFlashFiles:" + url.text))), col2 + 150, 415);
 
     add(Widgets.button("关闭 Close", w, function() Host.call("flashClose")), col1, 480);
 
@@ -75,8 +79,46 @@ class Index {
     });
     cover.load(new URLRequest("课程.png"));
 
+    playClip(col3, 236);
+
+    // The welcome is heard as the menu opens, as a lesson's narration is.
+    new Narration().play();
+
     // The first call: where the course runs from.
     show(Host.call("getRunPath"));
+  }
+
+  // A video clip beside the movies on the disc, streamed as courseware plays
+  // its lessons' films; it starts over at its end.
+  static function playClip(x:Float, y:Float) {
+    var frame = add(new Sprite(), x, y);
+    frame.graphics.lineStyle(1, 0x90A4AE);
+    frame.graphics.beginFill(0x263238);
+    frame.graphics.drawRect(-1, -1, 302, 227);
+    frame.graphics.endFill();
+    var caption = add(Widgets.label("视频 Video  clip.flv", 16), x, y + 233);
+    var connection = new NetConnection();
+    connection.connect(null);
+    var stream = new NetStream(connection);
+    // The clip's metadata arrives as a call on the client; without one it
+    // would be an error.
+    stream.client = {onMetaData: function(_) {}};
+    stream.addEventListener(NetStatusEvent.NET_STATUS, function(event:NetStatusEvent) {
+      switch (event.info.code) {
+        case "NetStream.Play.Stop":
+          // Ruffle's seek(0) at the end leaves the picture still; playing
+          // the clip again starts it over.
+          stream.play("clip.flv");
+        case "NetStream.Play.StreamNotFound":
+          caption.text = "clip.flv 未找到 not found";
+      }
+    });
+    // The column's width, a little under the clip's 320 x 240.
+    var video = new Video(300, 225);
+    video.smoothing = true;
+    video.attachNetStream(stream);
+    frame.addChild(video);
+    stream.play("clip.flv");
   }
 
   static function row(y:Float, buttons:Array<Array<String>>, xs:Array<Int>, width:Float) {

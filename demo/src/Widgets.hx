@@ -1,5 +1,7 @@
 import flash.display.Sprite;
 import flash.events.MouseEvent;
+import flash.filters.DropShadowFilter;
+import flash.filters.GlowFilter;
 import flash.text.TextField;
 import flash.text.TextFieldAutoSize;
 import flash.text.TextFieldType;
@@ -54,6 +56,13 @@ class Widgets {
     button.addChild(text);
     button.buttonMode = true;
     button.mouseChildren = false;
+    // Raised off the page, and lit while the pointer is on it: a button
+    // looks like one without a hover picture of its own.
+    var shadow = new DropShadowFilter(3, 60, 0x000000, 0.35, 6, 6);
+    var glow = new GlowFilter(0xFFD54F, 0.9, 16, 16, 3);
+    button.filters = [shadow];
+    button.addEventListener(MouseEvent.ROLL_OVER, function(_) button.filters = [glow, shadow]);
+    button.addEventListener(MouseEvent.ROLL_OUT, function(_) button.filters = [shadow]);
     button.addEventListener(MouseEvent.CLICK, function(_) onClick());
     return button;
   }
