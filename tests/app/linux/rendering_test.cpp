@@ -1,0 +1,120 @@
+// The Linux program draws what courseware draws, as the Flash runtime draws
+// it: filters, blend modes, masks, bitmap caching and BitmapData.draw, each
+// a cell of the rendering movie (tests/movies/Rendering.hx), checked on the
+// screen pixel by pixel and by what the movie read back from its copies.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "tests/support/linux/program_fixture.h"
+#include "tests/support/linux/screen_pixels.h"
+
+namespace {
+
+class RenderingTest : public ProgramTest {};
+
+// Where Ruffle 0.6.0 is known to draw otherwise than Flash: it leaves filters
+// out of BitmapData.draw (ruffle-rs/ruffle#15107), so the stage's copy keeps
+// its grey fill where Flash draws the red drop shadow. A Ruffle that draws
+// them fails here: make this 0xff0000 then.
+constexpr uint32_t kShadowInStageCopy = 0x808080;
+
+// A pixel of a cell, in movie pixels from the stage's top-left: its colour
+// when the feature is drawn as the Flash runtime draws it, and when it is left out.
+struct Probe {
+  const char* feature;
+  int x, y;
+  uint32_t drawn;
+  uint32_t without;
+};
+constexpr Probe kProbes[] = {
+    {"drop shadow", 85, 70, 0xff0000, 0xffffff},
+    {"glow", 220, 46, 0x00ff00, 0xffffff},
+    {"blur", 370, 70, 0x800080, 0xff0000},
+    {"colour matrix", 520, 70, 0x4080ff, 0xff8040},
+    {"bevel highlight", 670, 33, 0xffff00, 0x808080},
+    {"bevel shadow", 670, 107, 0x0000ff, 0x808080},
+    {"multiply", 70, 220, 0x484848, 0x888888},
+    {"screen", 220, 220, 0xffffa0, 0x80ff80},
+    {"add", 370, 220, 0xffc833, 0xaaa633},
+    {"difference", 520, 220, 0x222c33, 0xffcc33},
+    {"erase", 680, 230, 0x000000, 0x00ff00},
+    {"alpha", 80, 380, 0x804020, 0x80c020},
+    {"mask, inside", 220, 370, 0xff0000, 0x800080},
+    {"mask, outside", 190, 340, 0xffffff, 0xff0000},
+    {"cacheAsBitmap alpha mask", 370, 370, 0xff8080, 0xff0000},
+    {"BitmapData.draw of a shape", 520, 370, 0x3366cc, 0x000000},
+    {"BitmapData.draw of the stage", 665, 370, 0x0000ff, 0x808080},
+    {"BitmapData.draw of the stage, its filters", 685, 370, kShadowInStageCopy, 0x808080},
+};
+// The cyan square the movie adds with its copies, a frame after the rest.
+constexpr Probe kNextFrame = {"the next frame", 70, 520, 0x00ffff, 0xffffff};
+
+// GPU blending rounds a channel by a step or two.
+bool Near(uint32_t a, uint32_t b) {
+  for (int shift : {0, 8, 16}) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+    if (std::abs(difference) > 8) return false;
+  }
+  return true;
+}
+
+std::string Hex(uint32_t colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06x", colour);
+  return text;
+}
+
+TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
+  for (const char* name : {"index.swf", "book.swf"}) {
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Rendering.swf", base / "disc" / name,
+                  fs::copy_options::overwrite_existing);
+  }
+  const fs::path logFile = base / "calls.log";
+  Start("E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
+
+  // Its report, a call of its own in the log, comes once the copies are made.
+  const std::string kCall = " call rendered:";
+  std::string report;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        std::string log = Content(logFile);
+        std::size_t at = log.find(kCall);
+        if (at == std::string::npos) return false;
+        at += kCall.size();
+        report = log.substr(at, log.find(' ', at) - at);
+        return true;
+      },
+      kStartTimeout))
+      << "no report from the movie";
+  EXPECT_EQ(report, "shape=3366cc;stage=0000ff;shadow=" + Hex(kShadowInStageCopy));
+
+  int left = 0, top = 0;
+  const std::string geometry = Geometry(FindWindow("Lirasol"));
+  const std::size_t position = geometry.find("Position: ");
+  ASSERT_NE(position, std::string::npos) << geometry;
+  ASSERT_EQ(std::sscanf(geometry.c_str() + position, "Position: %d,%d", &left, &top), 2);
+
+  // The screen shows the movie some seconds after its report, the first
+  // frame's shaders compiled and the page composited: the cyan square says
+  // the frame with the copies is up.
+  ScreenPixels screen;
+  EXPECT_TRUE(Eventually([&] {
+    screen = ScreenPixels::Take();
+    return Near(screen.At(left + kNextFrame.x, top + kNextFrame.y), kNextFrame.drawn);
+  })) << "the frame with the copies never showed";
+  ASSERT_FALSE(screen.Empty()) << "no screenshot";
+  for (const Probe& probe : kProbes) {
+    const uint32_t shown = screen.At(left + probe.x, top + probe.y);
+    EXPECT_TRUE(Near(shown, probe.drawn))
+        << probe.feature << ": expected " << Hex(probe.drawn) << ", shown " << Hex(shown) << " ("
+        << Hex(probe.without) << " without it)";
+  }
+}
+
+}  // namespace
