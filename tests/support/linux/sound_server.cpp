@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -49,8 +50,12 @@ pid_t Spawn(const fs::path& dir, std::vector<std::string> argv, int out = -1) {
   variables.push_back(nullptr);
   int log = open((dir / "log").c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  pid_t parent = getpid();
   pid_t pid = log >= 0 && null >= 0 ? fork() : -1;
   if (pid == 0) {
+    // Ends with the test even when the test is killed: the server would
+    // otherwise run on for ever.
+    if (prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || getppid() != parent) _exit(127);
     if (dup2(null, STDIN_FILENO) < 0 || dup2(out >= 0 ? out : log, STDOUT_FILENO) < 0 ||
         dup2(log, STDERR_FILENO) < 0) {
       _exit(127);
