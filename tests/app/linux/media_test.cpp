@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "tests/support/linux/program_fixture.h"
+#include "tests/support/linux/screen_pixels.h"
 #include "tests/support/linux/sound_server.h"
 
 namespace {
@@ -41,50 +41,8 @@ std::optional<Clock::time_point> LoggedAt(const fs::path& log, const std::string
   return std::nullopt;
 }
 
-struct Colour {
-  int red, green, blue;
-};
-
-// The screen's pixels, from one screenshot of the test X server.
-class Screenshot {
- public:
-  Screenshot() {
-    // Binary PPM: "P6", width, height, the largest value, one blank, the pixels.
-    m_data = Shell("import -window root -depth 8 ppm:-");
-    std::istringstream header(m_data);
-    std::string magic;
-    int largest = 0;
-    header >> magic >> m_width >> m_height >> largest;
-    if (magic != "P6" || largest != 255) m_width = m_height = 0;
-    m_pixels = static_cast<std::size_t>(header.tellg()) + 1;
-    if (m_data.size() < m_pixels + 3u * m_width * m_height) m_width = m_height = 0;
-  }
-  std::optional<Colour> At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= m_width || y >= m_height) return std::nullopt;
-    std::size_t at = m_pixels + 3u * (static_cast<std::size_t>(y) * m_width + x);
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(m_data[at + i]); };
-    return Colour{byte(0), byte(1), byte(2)};
-  }
-
- private:
-  std::string m_data;
-  int m_width = 0, m_height = 0;
-  std::size_t m_pixels = 0;
-};
-
 // Near enough for a solid colour that went through a video codec's YUV.
-bool Near(const std::optional<Colour>& seen, unsigned expected) {
-  auto close = [](int a, int b) { return a - b <= 32 && b - a <= 32; };
-  return seen && close(seen->red, expected >> 16 & 0xFF) &&
-         close(seen->green, expected >> 8 & 0xFF) && close(seen->blue, expected & 0xFF);
-}
-
-std::string Describe(const std::optional<Colour>& colour) {
-  if (!colour) return "no pixel";
-  char text[16];
-  std::snprintf(text, sizeof text, "%02X%02X%02X", colour->red, colour->green, colour->blue);
-  return text;
-}
+constexpr int kVideoTolerance = 32;
 
 class MediaTest : public ProgramTest {
  protected:
@@ -106,21 +64,6 @@ class MediaTest : public ProgramTest {
                     fs::copy_options::overwrite_existing);
     }
     Start("C=fixed:/;E=cdrom:" + (base / "disc").string(), {"--log=" + callLog.string()});
-  }
-
-  // Where the player window's top-left corner is on the screen.
-  std::optional<std::pair<int, int>> WindowOrigin() {
-    std::string window;
-    if (!Eventually([&] { return !(window = FindWindow("Lirasol")).empty(); }, kStartTimeout)) {
-      return std::nullopt;
-    }
-    std::string geometry = Geometry(window);
-    std::size_t at = geometry.find("Position: ");
-    int x = 0, y = 0;
-    if (at == std::string::npos ||
-        std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y) != 2)
-      return std::nullopt;
-    return std::make_pair(x, y);
   }
 
   SoundServer sound;
@@ -171,12 +114,13 @@ TEST_F(MediaTest, VideoFilesShowTheirPicturesAndPlayTheirSound) {
   auto centre = [&](const Clip& clip) {
     return std::make_pair(origin->first + clip.x + 80, origin->second + clip.y + 60);
   };
-  std::optional<Screenshot> screen;
+  ScreenPixels screen;
+  auto shown = [&](const Clip& clip) { return screen.At(centre(clip).first, centre(clip).second); };
   Eventually(
       [&] {
-        screen.emplace();
+        screen = ScreenPixels::Take();
         for (const Clip& clip : kClips) {
-          if (!Near(screen->At(centre(clip).first, centre(clip).second), clip.colour)) return false;
+          if (!ColoursNear(shown(clip), clip.colour, kVideoTolerance)) return false;
         }
         return true;
       },
@@ -190,8 +134,8 @@ TEST_F(MediaTest, VideoFilesShowTheirPicturesAndPlayTheirSound) {
   });
   for (const Clip& clip : kClips) {
     SCOPED_TRACE(clip.file);
-    auto seen = screen->At(centre(clip).first, centre(clip).second);
-    EXPECT_TRUE(Near(seen, clip.colour)) << Describe(seen);
+    EXPECT_TRUE(ColoursNear(shown(clip), clip.colour, kVideoTolerance))
+        << "shown " << Hex(shown(clip)) << ", expected " << Hex(clip.colour);
     auto tone = sound.Heard(clip.hertz);
     ASSERT_TRUE(tone.has_value()) << sound.Error();
     EXPECT_GE(tone->seconds, kHeardSeconds);

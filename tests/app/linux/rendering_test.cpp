@@ -55,20 +55,7 @@ constexpr Probe kProbes[] = {
 constexpr Probe kNextFrame = {"the next frame", 70, 520, 0x00ffff, 0xffffff};
 
 // GPU blending rounds a channel by a step or two.
-bool Near(uint32_t a, uint32_t b) {
-  for (int shift : {0, 8, 16}) {
-    const int difference =
-        static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
-    if (std::abs(difference) > 8) return false;
-  }
-  return true;
-}
-
-std::string Hex(uint32_t colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%06x", colour);
-  return text;
-}
+constexpr int kTolerance = 8;
 
 TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
   for (const char* name : {"index.swf", "book.swf"}) {
@@ -94,11 +81,9 @@ TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
       << "no report from the movie";
   EXPECT_EQ(report, "shape=3366cc;stage=0000ff;shadow=" + Hex(kShadowInStageCopy));
 
-  int left = 0, top = 0;
-  const std::string geometry = Geometry(FindWindow("Lirasol"));
-  const std::size_t position = geometry.find("Position: ");
-  ASSERT_NE(position, std::string::npos) << geometry;
-  ASSERT_EQ(std::sscanf(geometry.c_str() + position, "Position: %d,%d", &left, &top), 2);
+  const auto origin = WindowOrigin();
+  ASSERT_TRUE(origin.has_value()) << "no player window";
+  const auto [left, top] = *origin;
 
   // The screen shows the movie some seconds after its report, the first
   // frame's shaders compiled and the page composited: the cyan square says
@@ -106,12 +91,13 @@ TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
   ScreenPixels screen;
   EXPECT_TRUE(Eventually([&] {
     screen = ScreenPixels::Take();
-    return Near(screen.At(left + kNextFrame.x, top + kNextFrame.y), kNextFrame.drawn);
+    return ColoursNear(screen.At(left + kNextFrame.x, top + kNextFrame.y), kNextFrame.drawn,
+                       kTolerance);
   })) << "the frame with the copies never showed";
   ASSERT_FALSE(screen.Empty()) << "no screenshot";
   for (const Probe& probe : kProbes) {
     const uint32_t shown = screen.At(left + probe.x, top + probe.y);
-    EXPECT_TRUE(Near(shown, probe.drawn))
+    EXPECT_TRUE(ColoursNear(shown, probe.drawn, kTolerance))
         << probe.feature << ": expected " << Hex(probe.drawn) << ", shown " << Hex(shown) << " ("
         << Hex(probe.without) << " without it)";
   }

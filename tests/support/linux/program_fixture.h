@@ -212,6 +212,22 @@ class ProgramTest : public ::testing::Test {
     return image;
   }
 
+  // Where the player window's top-left corner is on the screen, once it is up.
+  std::optional<std::pair<int, int>> WindowOrigin() {
+    std::string window;
+    if (!Eventually([&] { return !(window = FindWindow("Lirasol")).empty(); }, kStartTimeout)) {
+      return std::nullopt;
+    }
+    std::string geometry = Geometry(window);
+    std::size_t at = geometry.find("Position: ");
+    int x = 0, y = 0;
+    if (at == std::string::npos ||
+        std::sscanf(geometry.c_str() + at, "Position: %d,%d", &x, &y) != 2) {
+      return std::nullopt;
+    }
+    return std::make_pair(x, y);
+  }
+
   std::string Geometry(const std::string& window) {
     return Shell("xdotool getwindowgeometry " + window);
   }

@@ -1,5 +1,7 @@
 #include "tests/support/linux/screen_pixels.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 #include "tests/support/linux/program_fixture.h"
@@ -17,17 +19,32 @@ ScreenPixels ScreenPixels::Take() {
   std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
   std::size_t size = static_cast<std::size_t>(width) * height * 3;
   if (ppm.size() < start + size) return shot;
-  shot.width_ = width;
-  shot.height_ = height;
-  shot.rgb_ = ppm.substr(start, size);
+  shot.m_width = width;
+  shot.m_height = height;
+  shot.m_rgb = ppm.substr(start, size);
   return shot;
 }
 
 uint32_t ScreenPixels::At(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
-  std::size_t at = (static_cast<std::size_t>(y) * width_ + x) * 3;
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return 0;
+  std::size_t at = (static_cast<std::size_t>(y) * m_width + x) * 3;
   auto byte = [&](std::size_t i) {
-    return static_cast<uint32_t>(static_cast<unsigned char>(rgb_[i]));
+    return static_cast<uint32_t>(static_cast<unsigned char>(m_rgb[i]));
   };
   return byte(at) << 16 | byte(at + 1) << 8 | byte(at + 2);
+}
+
+bool ColoursNear(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift : {0, 8, 16}) {
+    const int difference =
+        static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff);
+    if (std::abs(difference) > tolerance) return false;
+  }
+  return true;
+}
+
+std::string Hex(uint32_t colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%06x", colour & 0xffffff);
+  return text;
 }

@@ -5,17 +5,22 @@
 #include <cstdint>
 #include <string>
 
+// 0xRRGGBB colours within `tolerance` of each other on every channel.
+bool ColoursNear(uint32_t a, uint32_t b, int tolerance);
+// "rrggbb", for messages.
+std::string Hex(uint32_t colour);
+
 class ScreenPixels {
  public:
   // The whole screen as it is now; Empty() when it could not be taken.
   static ScreenPixels Take();
 
-  bool Empty() const { return width_ == 0; }
+  bool Empty() const { return m_width == 0; }
   // 0xRRGGBB; 0 outside the screen.
   uint32_t At(int x, int y) const;
 
  private:
-  int width_ = 0;
-  int height_ = 0;
-  std::string rgb_;  // 3 bytes a pixel, row by row
+  int m_width = 0;
+  int m_height = 0;
+  std::string m_rgb;  // 3 bytes a pixel, row by row
 };
