@@ -6,8 +6,9 @@
 // call bridge, no device font.
 //
 // Usage: floor_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
-// Ruffle's renderer is the program's, or TOBRIN_RENDERER's as in the program;
-// TOBRIN_COMPOSITING=always composites as the program then does.
+// Ruffle's renderer, its quality and WebKit's compositing are the program's on
+// a machine without a GPU, as the benchmark's is; TOBRIN_RENDERER,
+// TOBRIN_QUALITY and TOBRIN_COMPOSITING=gl change them as in the program.
 #include <gtk/gtk.h>
 #include <libsoup/soup.h>
 #include <webkit2/webkit2.h>
@@ -34,7 +35,7 @@ window.Function = new Proxy(NativeFunction, {
 });
 window.RufflePlayer = { config: { polyfills: false, autoplay: "on", unmuteOverlay: "hidden",
   splashScreen: false, contextMenu: "off", letterbox: "on", allowScriptAccess: true,
-  publicPath: "ruffle/", preferredRenderer: "RENDERER" } };
+  publicPath: "ruffle/", preferredRenderer: "RENDERER", quality: "QUALITY" } };
 </script>
 <script src="ruffle/ruffle.js"></script>
 </head><body><script>
@@ -123,6 +124,8 @@ int main(int argc, char** argv) {
   served.page.replace(served.page.find("INDEX"), 5, argv[3]);
   const char* renderer = g_getenv("TOBRIN_RENDERER");
   served.page.replace(served.page.find("RENDERER"), 8, renderer ? renderer : "wgpu-webgl");
+  const char* quality = g_getenv("TOBRIN_QUALITY");
+  served.page.replace(served.page.find("QUALITY"), 7, quality ? quality : "medium");
   const char* compositing = g_getenv("TOBRIN_COMPOSITING");
 
   WebKitWebContext* context = webkit_web_context_new();
@@ -135,8 +138,8 @@ int main(int argc, char** argv) {
   GtkWidget* view = webkit_web_view_new_with_context(context);
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
-      g_strcmp0(compositing, "always") == 0 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                            : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+      g_strcmp0(compositing, "gl") == 0 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
+                                        : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_title(GTK_WINDOW(window), "Floor host");
   gtk_window_maximize(GTK_WINDOW(window));
