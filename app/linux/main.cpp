@@ -15,6 +15,7 @@
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
+#include "flashhost/linux/web_process_setup.h"
 #include "player/linux/player_window.h"
 
 namespace {

@@ -2,7 +2,6 @@
 
 #include <gio/gio.h>
 #include <libsoup/soup.h>
-#include <sys/prctl.h>
 #include <unistd.h>
 #include <webkit2/webkit2.h>
 
@@ -11,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <future>
 #include <vector>
 
 #include "base/text.h"
@@ -20,8 +18,10 @@
 #include "flashhost/linux/drawing_setup.h"
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/image_stream.h"
+#include "flashhost/linux/page_rules.h"
 #include "flashhost/linux/served_files.h"
 #include "flashhost/linux/startup_marks.h"
+#include "flashhost/linux/web_process_setup.h"
 
 namespace flashhost {
 
@@ -33,25 +33,6 @@ std::string ProgramFolder() {
   if (n <= 0) return ".";
   std::string exe(path, static_cast<std::size_t>(n));
   return exe.substr(0, exe.rfind('/'));
-}
-
-// WebKit takes the languages from the locale, and under LANG=C it reports
-// the language "C", on which Ruffle fails to create its player.
-std::vector<std::string> PreferredLanguages() {
-  std::vector<std::string> languages;
-  for (const gchar* const* name = g_get_language_names(); *name; ++name) {
-    std::string language = *name;
-    if (language == "C" || language == "POSIX" ||
-        language.find_first_of(".@") != std::string::npos) {
-      continue;
-    }
-    for (char& c : language) {
-      if (c == '_') c = '-';
-    }
-    languages.push_back(language);
-  }
-  if (languages.empty()) languages.push_back("en-US");
-  return languages;
 }
 
 // What the pages the scheme serves may do. No script of a page's own runs,
@@ -76,93 +57,7 @@ constexpr char kContentSecurityPolicy[] =
     "frame-src 'none'; object-src 'none'; base-uri 'none'; "
     "form-action http: https:";
 
-// WebKit starts its web process through this bwrap, and a web process whose
-// sandbox cannot be set up dies at once, leaving the window white. So the
-// sandbox is tried first the way WebKit sets it up (new process, network,
-// IPC and host name namespaces, a /proc and /dev of its own, a private
-// /tmp, and a system call filter); the empty string means it starts, else
-// the reason it does not.
-constexpr char kBubblewrap[] = "/usr/bin/bwrap";
-// What can be seen without starting a process.
-std::string WhySandboxCannotBeTried() {
-  const char* disabled = g_getenv("WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS");
-  if (disabled && std::strcmp(disabled, "0") != 0) {
-    return "WEBKIT_DISABLE_SANDBOX_THIS_IS_DANGEROUS is set";
-  }
-  // WebKit also hands bwrap a system call filter, which needs seccomp.
-  if (prctl(PR_GET_SECCOMP, 0, 0, 0, 0) < 0) return "the kernel has no seccomp";
-  if (!g_file_test(kBubblewrap, G_FILE_TEST_IS_EXECUTABLE)) {
-    return std::string(kBubblewrap) + " is missing (Debian package bubblewrap)";
-  }
-  return "";
-}
-
-// Starts bwrap as WebKit does. Safe on a thread of its own: it reads no
-// environment, and the child gets one of its own.
-std::string WhyBubblewrapFails() {
-  const gchar* argv[] = {kBubblewrap,
-                         "--die-with-parent",
-                         "--unshare-pid",
-                         "--unshare-uts",
-                         "--unshare-net",
-                         "--unshare-ipc",
-                         "--ro-bind",
-                         "/",
-                         "/",
-                         "--dev",
-                         "/dev",
-                         "--proc",
-                         "/proc",
-                         "--tmpfs",
-                         "/tmp",
-                         "true",
-                         nullptr};
-  gchar* errors = nullptr;
-  gint status = 0;
-  GError* error = nullptr;
-  const gchar* envp[] = {"PATH=/usr/bin:/bin", nullptr};
-  bool ran =
-      g_spawn_sync(nullptr, const_cast<gchar**>(argv), const_cast<gchar**>(envp),
-                   G_SPAWN_STDOUT_TO_DEV_NULL, nullptr, nullptr, nullptr, &errors, &status, &error);
-  std::string why;
-  if (!ran) {
-    why = error->message;
-    g_error_free(error);
-  } else if (!g_spawn_check_wait_status(status, nullptr)) {
-    why = errors ? g_strstrip(errors) : "";
-    if (why.empty()) why = "bwrap failed";
-  }
-  g_free(errors);
-  return why;
-}
-
-// Why WebKit's sandbox cannot start ("" when it can), tried once, on a
-// thread of its own from the first ask on.
-std::shared_future<std::string>& SandboxProbe() {
-  static std::shared_future<std::string> probe = [] {
-    std::string why = WhySandboxCannotBeTried();
-    if (!why.empty()) {
-      std::promise<std::string> known;
-      known.set_value(why);
-      return known.get_future().share();
-    }
-    return std::async(std::launch::async, &WhyBubblewrapFails).share();
-  }();
-  return probe;
-}
-
 }  // namespace
-
-void PrepareWebProcessEnvironment() {
-  // The script engine's optimising compiler sets to work on Ruffle's large
-  // module while Ruffle starts and takes the cores it needs: without it the
-  // first movie starts about a second sooner on two cores, and calls and the
-  // load run (scripts/load) are as fast. A setting made outside wins.
-  g_setenv("JSC_useOMGJIT", "false", FALSE);
-  // Trying the sandbox takes a process start, which goes on beside GTK's and
-  // the splash's start rather than before the web view's.
-  SandboxProbe();
-}
 
 namespace {
 
@@ -211,34 +106,15 @@ struct FlashControl::Impl {
     if (pageStart) g_source_remove(pageStart);
   }
 
-  // Ruffle writes its log through console.log as "LEVEL origin message"; the
-  // movie's trace() lines come from its log adapter.
+  // The page's console, sorted for the call log; the page's own notes for
+  // the user.
   static void LogConsoleLine(char level, const std::string& line) {
     if (level == 'n') {
       TellOnce(line);
       return;
     }
-    const char* kind = level == 'e'   ? "console-error"
-                       : level == 'w' ? "console-warning"
-                                      : "console";
-    std::string text = line;
-    auto startsWith = [&](const char* word) { return text.rfind(word, 0) == 0; };
-    if (startsWith("INFO ") && text.find("log_adapter") != std::string::npos) {
-      kind = "trace";
-    } else if (startsWith("WARN ")) {
-      kind = "ruffle-warning";
-    } else if (startsWith("ERROR ")) {
-      kind = "ruffle-error";
-    } else if (startsWith("INFO ") || startsWith("DEBUG ")) {
-      kind = "ruffle";
-    } else {
-      CallLog::Write(kind, text);
-      return;
-    }
-    // The message follows the level and the origin.
-    std::size_t origin = text.find(' ');
-    std::size_t message = text.find(' ', origin + 1);
-    CallLog::Write(kind, message == std::string::npos ? text : text.substr(message + 1));
+    ConsoleLine sorted = SortConsoleLine(level, line);
+    CallLog::Write(sorted.kind, sorted.text);
   }
 
   // The host page's notes (the renderer it had to fall back to) are for the
@@ -376,14 +252,14 @@ struct FlashControl::Impl {
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
         WEBKIT_NAVIGATION_POLICY_DECISION(decision));
     const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION && self->pageToLoad && uri &&
-        *self->pageToLoad == uri) {
-      self->pageToLoad.reset();
-      return FALSE;
-    }
-    webkit_policy_decision_ignore(decision);
-    if (uri && (g_str_has_prefix(uri, "http://") || g_str_has_prefix(uri, "https://"))) {
-      gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, nullptr);
+    switch (DecideLink(uri ? uri : "", type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
+                       self->pageToLoad)) {
+      case LinkAction::kLoad: self->pageToLoad.reset(); return FALSE;
+      case LinkAction::kOpenInBrowser:
+        webkit_policy_decision_ignore(decision);
+        gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, nullptr);
+        break;
+      case LinkAction::kIgnore: webkit_policy_decision_ignore(decision); break;
     }
     return TRUE;
   }
@@ -396,7 +272,7 @@ struct FlashControl::Impl {
   // it is on, else on standard error.
   void SetUpSandbox(const std::vector<ServedDisc>& drives) {
     // The machine does not change while the program runs: tried once.
-    const std::string& why = SandboxProbe().get();
+    const std::string& why = WhyNoSandbox();
     if (!why.empty()) {
       static bool told = false;
       if (!told) {

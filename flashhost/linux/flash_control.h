@@ -30,10 +30,6 @@ struct HostFiles {
 HostFiles FindHostFiles();
 HostFiles HostFilesUnder(const std::string& prefix);
 
-// Sets up the environment the web process inherits. Call it first thing in
-// main, before GTK or anything else starts a thread.
-void PrepareWebProcessEnvironment();
-
 // The local file a movie path names (drive letters mapped, relative paths
 // taken from the current folder), or nothing.
 using MoviePathResolver = std::function<std::optional<std::string>(std::u16string_view path)>;
