@@ -90,7 +90,11 @@ std::uint32_t Application::LoadRuntime(const std::uint8_t*, std::uint32_t) {
 void Application::RunPlayerWindow() {
   PlayerWindow window(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png");
   window.Run();
-  if (window.CallChannelMissing()) m_exitStatus = kExitRuntimeMissing;
+  switch (window.RunFailure()) {
+    case PlayerWindow::Failure::kNone: break;
+    case PlayerWindow::Failure::kFilesBroken: m_exitStatus = kExitRuntimeMissing; break;
+    case PlayerWindow::Failure::kWebProcessLost: m_exitStatus = kExitPlayerStopped; break;
+  }
 }
 
 void Application::ShowLoadFailure(std::u16string_view text) {

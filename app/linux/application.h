@@ -11,9 +11,11 @@
 #include "splash/linux/splash_screen.h"
 
 // Exit statuses besides 0: the program's own files are missing or broken;
-// the command line or the disc it names cannot be used.
+// the command line or the disc it names cannot be used; the web process that
+// plays the movies kept dying.
 inline constexpr int kExitRuntimeMissing = 1;
 inline constexpr int kExitBadArgument = 2;
+inline constexpr int kExitPlayerStopped = 3;
 
 class Application : public AppCore {
  public:

@@ -17,16 +17,19 @@
 #include "flashhost/linux/flash_control.h"
 #include "flashhost/linux/web_process_setup.h"
 #include "player/linux/player_window.h"
+#include "ui/linux/dialog_run.h"
 
 namespace {
 
 // Being told to end is the movie's "flashClose": the run ends, then the exit
-// step, which takes the web processes and the call socket's folder with it.
+// step, which takes the web processes and the call socket's folder with it. A
+// message box or the disc chooser waiting for the user does not hold it up.
 void EndOnSignals() {
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     g_unix_signal_add(
         signal,
         [](gpointer) -> gboolean {
+          EndDialogs();
           PlayerWindow::EndRun();
           return G_SOURCE_CONTINUE;
         },

@@ -19,6 +19,7 @@
 #include "flashhost/linux/host_scheme.h"
 #include "flashhost/linux/image_stream.h"
 #include "flashhost/linux/page_rules.h"
+#include "flashhost/linux/restart_policy.h"
 #include "flashhost/linux/served_files.h"
 #include "flashhost/linux/startup_marks.h"
 #include "flashhost/linux/web_process_setup.h"
@@ -98,12 +99,13 @@ struct FlashControl::Impl {
         onCall(std::move(notify)),
         options(controlOptions),
         channel([this](const std::string& request) { return HandleCall(request); },
-                [this] { channelUp = true; },
+                [this] { channelUp = everUp = true; },
                 [](char level, const std::string& line) { LogConsoleLine(level, line); }) {}
 
   ~Impl() {
-    if (channelCheck) g_source_remove(channelCheck);
+    StopChecks();
     if (pageStart) g_source_remove(pageStart);
+    if (failureReport) g_source_remove(failureReport);
   }
 
   // The page's console, sorted for the call log; the page's own notes for
@@ -131,8 +133,109 @@ struct FlashControl::Impl {
   static gboolean OnChannelCheck(gpointer data) {
     auto* self = static_cast<Impl*>(data);
     self->channelCheck = 0;
-    if (!self->channelUp && self->onChannelMissing) self->onChannelMissing();
+    if (!self->channelUp) self->FailForMissingChannel();
     return G_SOURCE_REMOVE;
+  }
+
+  static gboolean OnPageCheck(gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    self->pageCheck = 0;
+    if (!self->channelUp) self->FailForMissingChannel();
+    return G_SOURCE_REMOVE;
+  }
+
+  void StopChecks() {
+    if (channelCheck) g_source_remove(channelCheck);
+    if (pageCheck) g_source_remove(pageCheck);
+    channelCheck = pageCheck = 0;
+  }
+
+  // The caller hears of a failure once, from the main loop rather than from
+  // inside WebKit's signal: it shows a message box, whose loop runs on.
+  void Fail(std::function<void()> tell) {
+    if (stopped) return;
+    stopped = true;
+    StopChecks();
+    failure = std::move(tell);
+    failureReport = g_idle_add(
+        [](gpointer data) -> gboolean {
+          auto* self = static_cast<Impl*>(data);
+          self->failureReport = 0;
+          if (self->failure) self->failure();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+  }
+
+  void FailForMissingChannel() {
+    Fail([this] {
+      if (onChannelMissing) onChannelMissing();
+    });
+  }
+
+  // On standard error, and in the call log when there is one.
+  static void Tell(const std::string& line) {
+    std::fprintf(stderr, "tobrin: %s\n", line.c_str());
+    if (CallLog::On()) CallLog::Write("web-process", line);
+  }
+
+  // The page is gone with its web process; the movie, its calls and the
+  // course's state in the program are not.
+  static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
+                                     gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    // Ended by the program itself, on its way out.
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || self->stopped) return;
+    const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                                ? "it used more memory than the web view allows"
+                                : "it crashed or was killed";
+    self->StopChecks();
+    self->pageReady = false;
+    self->channelUp = false;
+    self->webProcessGone = true;
+    const std::string what = "the web process that plays the movies ended (" + why + ")";
+    if (!self->restarts.RestartAfterDeath(RestartPolicy::Clock::now())) {
+      Tell(what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
+           std::to_string(kDeathWindow.count()) + " s: it is not started again");
+      // One that never came up at all died of the extension it loads.
+      if (!self->everUp) {
+        self->FailForMissingChannel();
+      } else {
+        self->Fail([self, why] {
+          if (self->onWebProcessLost) self->onWebProcessLost(why);
+        });
+      }
+      return;
+    }
+    Tell(what + "; a new one starts with " + self->lastMovieUrl.value_or(kHostPage));
+    self->pendingUrl = self->lastMovieUrl;
+    if (self->inCall) {
+      // The movie's call waits in a nested loop (a download, a message):
+      // the new page's calls would come in while it does.
+      self->restartAfterCall = true;
+    } else {
+      self->RestartPage();
+    }
+  }
+
+  void RestartPage() {
+    if (!pageStart) pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, this, nullptr);
+  }
+
+  static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error,
+                               gpointer data) {
+    auto* self = static_cast<Impl*>(data);
+    if (self->pageReady || self->webProcessGone || self->stopped || !uri ||
+        !g_str_has_prefix(uri, kHostPage) ||
+        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
+      return FALSE;
+    }
+    std::string why = error ? error->message : "";
+    self->Fail([self, why] {
+      if (self->onPageFailed) self->onPageFailed(why);
+    });
+    // No error page of WebKit's: the caller tells the user.
+    return TRUE;
   }
 
   std::optional<std::string> HandleCall(const std::string& request) {
@@ -142,12 +245,20 @@ struct FlashControl::Impl {
     try {
       onCall(text.c_str());
     } catch (...) {
-      inCall = false;
+      EndCall();
       throw;
     }
-    inCall = false;
+    EndCall();
     if (!pendingReply) return std::nullopt;
     return text::Utf16ToUtf8(*pendingReply);
+  }
+
+  void EndCall() {
+    inCall = false;
+    if (restartAfterCall) {
+      restartAfterCall = false;
+      RestartPage();
+    }
   }
 
   void RunLoad(const std::string& url) {
@@ -303,6 +414,8 @@ struct FlashControl::Impl {
   static gboolean StartPage(gpointer data) {
     auto* self = static_cast<Impl*>(data);
     self->pageStart = 0;
+    if (self->stopped) return G_SOURCE_REMOVE;
+    self->webProcessGone = false;
     std::vector<std::string> query;
     if (self->options.answerCallsInPage) query.push_back("calls=page");
     if (self->options.logConsole) query.push_back("log=1");
@@ -317,12 +430,18 @@ struct FlashControl::Impl {
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
     self->pageToLoad = page;
     webkit_web_view_load_uri(self->view, page.c_str());
+    // From here, not from the page's load: a page that never loads, a web
+    // process that never starts and an extension that never says hello are
+    // all told.
+    self->pageCheck = g_timeout_add(kPageWaitMs, &Impl::OnPageCheck, self);
     return G_SOURCE_REMOVE;
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    if (event != WEBKIT_LOAD_FINISHED || self->pageReady) return;
+    // A load the dead web process left behind is no page.
+    if (event != WEBKIT_LOAD_FINISHED || self->pageReady || self->stopped || self->webProcessGone)
+      return;
     MarkStartup("page-loaded");
     self->pageReady = true;
     if (!self->channelUp) {
@@ -339,14 +458,25 @@ struct FlashControl::Impl {
   FlashControlOptions options;
   CallChannel channel;
   bool channelUp = false;
+  bool everUp = false;  // a web process of this control's said hello
   unsigned channelCheck = 0;
+  unsigned pageCheck = 0;
   std::function<void()> onChannelMissing;
+  std::function<void(const std::string&)> onPageFailed;
+  std::function<void(const std::string&)> onWebProcessLost;
+  bool stopped = false;  // a failure was reported: nothing more is
+  std::function<void()> failure;
+  unsigned failureReport = 0;
+  RestartPolicy restarts;
+  bool webProcessGone = false;    // until the page is asked for again
+  bool restartAfterCall = false;  // it died while a call waited
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
   unsigned pageStart = 0;  // until the page is asked for
   bool pageReady = false;
   std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
+  std::optional<std::string> lastMovieUrl;  // what a new web process plays
   bool inCall = false;
   std::optional<std::u16string> pendingReply;
 };
@@ -392,6 +522,9 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                                           : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
   g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
+  g_signal_connect(impl.view, "load-failed", G_CALLBACK(&Impl::OnLoadFailed), &impl);
+  g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(&Impl::OnWebProcessTerminated),
+                   &impl);
   // The page is asked for when the caller names the first movie, which then
   // starts with the page instead of after it, or else once the caller has had
   // its turn.
@@ -423,6 +556,7 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   auto file = m_impl->resolve(path);
   if (!file) return;
   std::string url = m_impl->roots.MovieUrl(*file);
+  m_impl->lastMovieUrl = url;
   if (m_impl->pageReady) {
     m_impl->RunLoad(url);
     return;
@@ -440,10 +574,25 @@ void FlashControl::SetChannelMissingHandler(std::function<void()> handler) {
   m_impl->onChannelMissing = std::move(handler);
 }
 
+void FlashControl::SetPageFailedHandler(std::function<void(const std::string& why)> handler) {
+  m_impl->onPageFailed = std::move(handler);
+}
+
+void FlashControl::SetWebProcessLostHandler(std::function<void(const std::string& why)> handler) {
+  m_impl->onWebProcessLost = std::move(handler);
+}
+
 std::string FlashControl::ExtensionFile() const {
   // Named to the user, so without the "bin/.." it is found by.
   gchar* file = g_canonicalize_filename(
       (m_impl->files.extensionDir + "/libtobrin-calls.so").c_str(), nullptr);
+  std::string named = file;
+  g_free(file);
+  return named;
+}
+
+std::string FlashControl::PageFile() const {
+  gchar* file = g_canonicalize_filename((m_impl->files.hostDir + "/host.html").c_str(), nullptr);
   std::string named = file;
   g_free(file);
   return named;

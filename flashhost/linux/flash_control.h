@@ -51,6 +51,10 @@ struct FlashControlOptions {
 // How long after the page has loaded the web process extension has to say
 // hello before the call channel is taken for broken.
 inline constexpr unsigned kCallChannelWaitMs = 5000;
+// How long after the page has been asked for it has to have said hello: a
+// first start on a loaded two-core machine takes seconds before the page
+// has loaded.
+inline constexpr unsigned kPageWaitMs = 30000;
 
 class FlashControl {
  public:
@@ -73,11 +77,23 @@ class FlashControl {
   // a path that resolves to nothing leaves the current movie playing.
   void LoadMovie(int layer, std::u16string_view path);
 
-  // Called once when the page's call channel is not up kCallChannelWaitMs
-  // after the page has loaded: the web process extension did not load.
+  // A web process that dies (it crashed, was killed or ran out of memory)
+  // is started again with the movie LoadMovie loaded last, as RestartPolicy
+  // decides. Each of these is called when the page cannot play; after one
+  // of them, nothing more is.
+
+  // The page's call channel is not up kCallChannelWaitMs after the page has
+  // loaded or kPageWaitMs after it was asked for, or every web process died
+  // before it was: the web process extension did not load.
   void SetChannelMissingHandler(std::function<void()> handler);
+  // The host page could not be loaded, for the web view's reason `why`.
+  void SetPageFailedHandler(std::function<void(const std::string& why)> handler);
+  // The web process kept dying; `why` says how it ended last, in plain words.
+  void SetWebProcessLostHandler(std::function<void(const std::string& why)> handler);
   // The file of the web process extension that carries the page's calls.
   std::string ExtensionFile() const;
+  // The host page's file.
+  std::string PageFile() const;
 
   // The return value of the call being handled: the runtime's XML form.
   // Outside a call it is dropped.

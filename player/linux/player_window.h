@@ -38,8 +38,13 @@ class PlayerWindow : public PlayerCore {
   // time (a signal's handler).
   static void EndRun();
 
-  // The run ended because the movies' calls could not reach the program.
-  bool CallChannelMissing() const { return m_channelMissing; }
+  // Why the player could not play, when it could not.
+  enum class Failure {
+    kNone,
+    kFilesBroken,     // its own files: its page or the movies' calls cannot reach it
+    kWebProcessLost,  // the web process that plays the movies kept dying
+  };
+  Failure RunFailure() const { return m_failure; }
 
   // CallHost: the window operations.
   void SetCaptionStyle(bool on) override;
@@ -78,9 +83,11 @@ class PlayerWindow : public PlayerCore {
   bool StartPlaying();
   // A movie's call, as the Flash control hands it over.
   void HandleCall(const char16_t* request);
-  // The movies' calls cannot reach the program: the user is told, the run
-  // ends.
+  // The Flash control cannot play: the user is told why, the run ends.
   void EndForMissingChannel();
+  void EndForFailedPage(const std::string& why);
+  void EndForLostWebProcess(const std::string& why);
+  void EndFor(Failure failure, const std::string& problem);
   // The local file of a movie path, from the current folder.
   std::optional<std::string> LocalMovieFile(std::u16string_view path) const;
   // libcurl with the download limits, the program's name as user agent.
@@ -112,7 +119,7 @@ class PlayerWindow : public PlayerCore {
   bool m_minimised = false;
   GMainLoop* m_loop = nullptr;
   bool m_ended = false;
-  bool m_channelMissing = false;
+  Failure m_failure = Failure::kNone;
   // Set to end the download under way.
   std::shared_ptr<std::atomic<bool>> m_downloadCancel;
   // The reply of the call being handled, for the call log.

@@ -10,6 +10,7 @@
 #include "base/text.h"
 #include "bridge/call_notification.h"
 #include "flashhost/linux/call_log.h"
+#include "flashhost/linux/restart_policy.h"
 #include "player/linux/call_log_lines.h"
 #include "player/linux/movie_file.h"
 #include "player/linux/player_window.h"
@@ -28,6 +29,8 @@ void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
       [this](std::u16string_view path) { return LocalMovieFile(path); },
       [this](const char16_t* request) { HandleCall(request); }, options);
   m_flash->SetChannelMissingHandler([this] { EndForMissingChannel(); });
+  m_flash->SetPageFailedHandler([this](const std::string& why) { EndForFailedPage(why); });
+  m_flash->SetWebProcessLostHandler([this](const std::string& why) { EndForLostWebProcess(why); });
   m_flashWidget = m_flash->Widget();
   m_flashRect = clientRect;
   gtk_widget_set_size_request(m_flashWidget, clientRect.Width(), clientRect.Height());
@@ -61,14 +64,33 @@ std::optional<std::string> PlayerWindow::LocalMovieFile(std::u16string_view path
 void PlayerWindow::EndForMissingChannel() {
   // Movies would play, and every call of theirs would quietly come to
   // nothing: the user is told, and the program ends.
-  std::string problem =
-      "Tobrin cannot play courseware: calls from the movies cannot reach the "
-      "program, because its file " +
-      m_flash->ExtensionFile() +
-      " did not load (it may be damaged or of another version). Installing "
-      "Tobrin again brings it back.";
+  EndFor(Failure::kFilesBroken,
+         "Tobrin cannot play courseware: calls from the movies cannot reach the "
+         "program, because its file " +
+             m_flash->ExtensionFile() +
+             " did not load (it may be damaged or of another version). Installing "
+             "Tobrin again brings it back.");
+}
+
+void PlayerWindow::EndForFailedPage(const std::string& why) {
+  EndFor(Failure::kFilesBroken, "Tobrin cannot play courseware: its page " + m_flash->PageFile() +
+                                    " cannot be loaded (" + why +
+                                    "). Installing Tobrin again brings it back.");
+}
+
+void PlayerWindow::EndForLostWebProcess(const std::string& why) {
+  // The player starts its web process again after a death; this one keeps
+  // dying, and would take the course with it each time.
+  EndFor(Failure::kWebProcessLost,
+         "Tobrin has stopped playing the course: the process that plays its movies ended " +
+             std::to_string(flashhost::kDeathsToGiveUp) +
+             " times within a minute, the last time because " + why +
+             ". Start Tobrin again to go on.");
+}
+
+void PlayerWindow::EndFor(Failure failure, const std::string& problem) {
   std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
-  m_channelMissing = true;
+  m_failure = failure;
   ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(problem), MessageIcon::kWarning);
   Close();
 }

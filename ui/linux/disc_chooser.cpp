@@ -1,5 +1,7 @@
 #include "ui/linux/disc_chooser.h"
 
+#include "ui/linux/dialog_run.h"
+
 namespace {
 
 // The chooser opens files; a folder is chosen with a button of its own.
@@ -26,7 +28,7 @@ std::optional<std::string> ChooseDiscPath(GtkWindow* owner) {
   gtk_file_chooser_add_filter(chooser, all);
 
   std::optional<std::string> chosen;
-  gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+  gint response = RunDialog(GTK_DIALOG(dialog));
   gchar* path = nullptr;
   if (response == GTK_RESPONSE_ACCEPT) {
     path = gtk_file_chooser_get_filename(chooser);

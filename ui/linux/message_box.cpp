@@ -5,6 +5,7 @@
 #include "base/program_name.h"
 #include "base/text.h"
 #include "flashhost/linux/call_log.h"
+#include "ui/linux/dialog_run.h"
 
 void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon) {
   GtkMessageType type = icon == MessageIcon::kWarning ? GTK_MESSAGE_WARNING
@@ -18,6 +19,6 @@ void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon
   if (!owner) gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER);
   // The player window stays above other windows; its messages must too.
   gtk_window_set_keep_above(GTK_WINDOW(dialog), TRUE);
-  gtk_dialog_run(GTK_DIALOG(dialog));
+  RunDialog(GTK_DIALOG(dialog));
   gtk_widget_destroy(dialog);
 }

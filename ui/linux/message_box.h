@@ -8,6 +8,6 @@
 
 enum class MessageIcon { kNone, kWarning, kStop };
 
-// Shows the message and returns when the user has closed it. `owner` may be
-// null.
+// Shows the message and returns when the user has closed it, or at once once
+// the program is ending (EndDialogs). `owner` may be null.
 void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon);

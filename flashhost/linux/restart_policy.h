@@ -1,0 +1,28 @@
+// Whether the player starts its web process again after it died: one that
+// dies now and then (the out-of-memory killer, a fault of the graphics
+// driver) is started again with the movie it played; one that keeps dying is
+// given up on.
+#pragma once
+
+#include <chrono>
+#include <deque>
+
+namespace flashhost {
+
+// kDeathsToGiveUp deaths within kDeathWindow give up.
+inline constexpr int kDeathsToGiveUp = 3;
+inline constexpr std::chrono::seconds kDeathWindow{60};
+
+class RestartPolicy {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  // Notes a death at `at` (no earlier than the one before); true when the web
+  // process is to be started again, false when the player gives up.
+  bool RestartAfterDeath(Clock::time_point at);
+
+ private:
+  std::deque<Clock::time_point> m_deaths;  // those within the window
+};
+
+}  // namespace flashhost
