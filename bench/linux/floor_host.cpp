@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
   const char* renderer = g_getenv("TOBRIN_RENDERER");
   served.page.replace(served.page.find("RENDERER"), 8, renderer ? renderer : "wgpu-webgl");
   const char* quality = g_getenv("TOBRIN_QUALITY");
-  served.page.replace(served.page.find("QUALITY"), 7, quality ? quality : "medium");
+  served.page.replace(served.page.find("QUALITY"), 7, quality ? quality : "high");
   const char* compositing = g_getenv("TOBRIN_COMPOSITING");
 
   WebKitWebContext* context = webkit_web_context_new();

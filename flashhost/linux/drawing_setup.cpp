@@ -12,10 +12,6 @@ namespace flashhost {
 
 namespace {
 
-// In software, Ruffle's anti-aliasing (several samples a pixel at its
-// default quality, "high") is most of a frame's cost.
-constexpr char kSoftwareQuality[] = "medium";
-
 bool OneOf(const char* value, std::initializer_list<const char*> names) {
   return value && std::any_of(names.begin(), names.end(),
                               [&](const char* name) { return std::strcmp(value, name) == 0; });
@@ -28,7 +24,7 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
   // Without a GPU, WebKit's OpenGL compositing runs on Mesa's software
   // rasteriser too, and costs frames.
   setup.compositeWithGl = hasGpu;
-  std::string quality = hasGpu ? "" : kSoftwareQuality;
+  std::string quality;
   std::string renderer;
   std::string pixelRatio;
 

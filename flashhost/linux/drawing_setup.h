@@ -1,6 +1,5 @@
 // How the web view and Ruffle draw a movie: on the GPU where the machine has
-// one, else in software, set up to keep courseware's frame rate while
-// drawing everything it draws.
+// one, else in software, drawing everything courseware draws.
 #pragma once
 
 #include <functional>
