@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/program_name.h"
+#include "base/win32/wide_text.h"
 #include "flashhost/win32/f_in_box.h"
 #include "player/win32/tobrin_dlg.h"
 #include "splash/win32/start_bmp_dlg.h"
@@ -50,5 +51,5 @@ void CTobrinApp::RunPlayerWindow() {
 }
 
 void CTobrinApp::ShowLoadFailure(std::u16string_view text) {
-  AppMessageBox(nullptr, std::wstring(text.begin(), text.end()), MB_OK | MB_ICONWARNING);
+  AppMessageBox(nullptr, text::ToWide(text), MB_OK | MB_ICONWARNING);
 }
