@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bridge/call_request.h"
-#include "flashhost/call_notification.h"
+#include "flashhost/call_notification_codes.h"
 
 bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_t flashWindow) {
   return flashWindow != 0 && sender == flashWindow && code == flashhost::kCallNotificationCode;

@@ -14,9 +14,6 @@
 
 namespace {
 
-// The runtime handle our host gives out: any value but 0.
-constexpr std::uint32_t kRuffleRuntime = 1;
-
 bool Readable(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -62,7 +59,7 @@ void Application::StartSplash() {
   m_splash.Show(m_dataDir + "/splash.png");
 }
 
-bool Application::LoadFlashRuntime() {
+bool Application::StartRuntime() {
   const std::vector<std::string> needed = {
       m_files.hostDir + "/host.html",
       m_files.hostDir + "/host.js",
@@ -75,16 +72,11 @@ bool Application::LoadFlashRuntime() {
     std::string problem = "Tobrin cannot play courseware: its file " + file +
                           " is missing or cannot be read. Installing Tobrin again brings it back.";
     std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
-    ShowLoadFailure(text::Utf8ToUtf16(problem));
+    ShowMessageBox(nullptr, text::Utf8ToUtf16(problem), MessageIcon::kWarning);
     m_exitStatus = kExitRuntimeMissing;
     return false;
   }
-  m_hFlashCode = LoadRuntime(nullptr, 0);
   return true;
-}
-
-std::uint32_t Application::LoadRuntime(const std::uint8_t*, std::uint32_t) {
-  return kRuffleRuntime;
 }
 
 void Application::RunPlayerWindow() {
@@ -95,8 +87,4 @@ void Application::RunPlayerWindow() {
     case PlayerWindow::Failure::kFilesBroken: m_exitStatus = kExitRuntimeMissing; break;
     case PlayerWindow::Failure::kWebProcessLost: m_exitStatus = kExitPlayerStopped; break;
   }
-}
-
-void Application::ShowLoadFailure(std::u16string_view text) {
-  ShowMessageBox(nullptr, text, MessageIcon::kWarning);
 }

@@ -31,15 +31,13 @@ class Application : public AppCore {
  protected:
   void StartSplash() override;
   void InitPlatform() override {}
-  // Ruffle needs no runtime image: what it needs is its own files, and the
-  // host page's, checked here.
-  bool LoadFlashRuntime() override;
-  std::uint32_t LoadRuntime(const std::uint8_t* image, std::uint32_t size) override;
+  // Ruffle needs no runtime image and starts with the player window's page:
+  // what it needs is its own files, and the host page's, checked here.
+  bool StartRuntime() override;
   // The Flash control went with the player window; nothing else is held.
-  void UnloadRuntime(std::uint32_t) override {}
+  void StopRuntime() override {}
   void CloseSplash(int result) override { m_splash.Close(result); }
   void RunPlayerWindow() override;
-  void ShowLoadFailure(std::u16string_view text) override;
 
  private:
   flashhost::HostFiles m_files;

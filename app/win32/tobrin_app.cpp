@@ -3,8 +3,11 @@
 #include <commctrl.h>
 
 #include <string>
+#include <utility>
 
+#include "app/runtime_image.h"
 #include "base/program_name.h"
+#include "base/win32/wide_text.h"
 #include "flashhost/win32/f_in_box.h"
 #include "player/win32/tobrin_dlg.h"
 #include "splash/win32/start_bmp_dlg.h"
@@ -31,13 +34,24 @@ void CTobrinApp::InitPlatform() {
   RegisterApplicationRestart(L"", 0);
 }
 
-std::uint32_t CTobrinApp::LoadRuntime(const std::uint8_t* image, std::uint32_t size) {
-  // The library takes the image by a non-const address; it does not write it.
-  return FPC_LoadOCXCodeFromMemory(const_cast<std::uint8_t*>(image), size);
+bool CTobrinApp::StartRuntime() {
+  RuntimeImage image = ReadRuntimeImage(kOcxFileName, kOcxImageSize);
+  m_pOcxImage = std::move(image.bytes);
+  if (m_pOcxImage) {
+    m_hFlashCode = FPC_LoadOCXCodeFromMemory(m_pOcxImage.get(), static_cast<DWORD>(image.size));
+  }
+  if (m_hFlashCode != 0) return true;
+  ShowLoadFailure(kLoadFailedMessage);
+  return false;
 }
 
-void CTobrinApp::UnloadRuntime(std::uint32_t handle) {
-  FPC_UnloadCode(handle);
+void CTobrinApp::StopRuntime() {
+  // The runtime goes before the image it was loaded from.
+  if (m_hFlashCode != 0) {
+    FPC_UnloadCode(m_hFlashCode);
+    m_hFlashCode = 0;
+  }
+  m_pOcxImage.reset();
 }
 
 void CTobrinApp::CloseSplash(int result) {
@@ -50,5 +64,5 @@ void CTobrinApp::RunPlayerWindow() {
 }
 
 void CTobrinApp::ShowLoadFailure(std::u16string_view text) {
-  AppMessageBox(nullptr, std::wstring(text.begin(), text.end()), MB_OK | MB_ICONWARNING);
+  AppMessageBox(nullptr, text::ToWide(text), MB_OK | MB_ICONWARNING);
 }

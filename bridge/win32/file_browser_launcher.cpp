@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "base/win32/wide_text.h"
 #include "bridge/process_launcher.h"
 #include "bridge/windows_command_line.h"
 
@@ -16,11 +17,13 @@ class ExplorerLauncher : public ProcessLauncher {
       commandLine += u' ';
       commandLine += QuoteWindowsArgument(argument);
     }
+    // CreateProcessW may write to the command line it is given.
+    std::wstring wide = text::ToWide(commandLine);
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION process{};
-    if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
-                        FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    if (!CreateProcessW(nullptr, wide.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
       return false;
     }
     CloseHandle(process.hThread);

@@ -10,16 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "base/win32/wide_text.h"
+
 namespace {
 
 // Paths this long are refused, as the classic Windows file API does.
 constexpr std::size_t kMaxPath = 260;
 constexpr int kNameAttempts = 100;
 constexpr std::u16string_view kSuffix = u".tmp";
-
-const wchar_t* Wide(const std::u16string& s) {
-  return reinterpret_cast<const wchar_t*>(s.c_str());
-}
 
 std::u16string Number(unsigned long value) {
   std::u16string digits;
@@ -103,8 +101,8 @@ bool OwnedBy(const std::u16string& file, const std::vector<BYTE>& user) {
   if (user.empty()) return false;
   PSID owner = nullptr;
   PSECURITY_DESCRIPTOR descriptor = nullptr;
-  if (GetNamedSecurityInfoW(Wide(file), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr,
-                            nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
+  if (GetNamedSecurityInfoW(text::ToWide(file).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION,
+                            &owner, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS) {
     return false;
   }
   bool same = owner && EqualSid(owner, reinterpret_cast<const TOKEN_USER*>(user.data())->User.Sid);
@@ -120,19 +118,19 @@ void RemoveLeftovers(const std::u16string& folder) {
   std::u16string pattern = folder + u"~*" + std::u16string(kSuffix);
   if (pattern.size() >= kMaxPath) return;
   WIN32_FIND_DATAW found{};
-  HANDLE search = FindFirstFileW(Wide(pattern), &found);
+  HANDLE search = FindFirstFileW(text::ToWide(pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return;
   std::vector<BYTE> user;
   do {
     if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) {
       continue;
     }
-    std::u16string entry(reinterpret_cast<const char16_t*>(found.cFileName));
+    std::u16string entry = text::FromWide(found.cFileName);
     std::optional<DWORD> writer = WriterOf(entry);
     if (!writer || !ProcessIsGone(*writer)) continue;
     if (user.empty()) user = CurrentUser();
     std::u16string file = folder + entry;
-    if (OwnedBy(file, user)) DeleteFileW(Wide(file));
+    if (OwnedBy(file, user)) DeleteFileW(text::ToWide(file).c_str());
   } while (FindNextFileW(search, &found));
   FindClose(search);
 }
@@ -150,7 +148,9 @@ StagedFile::StagedFile() : impl_(std::make_unique<Impl>()) {}
 
 StagedFile::~StagedFile() {
   if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
-  if (!impl_->committed && !impl_->temporary.empty()) DeleteFileW(Wide(impl_->temporary));
+  if (!impl_->committed && !impl_->temporary.empty()) {
+    DeleteFileW(text::ToWide(impl_->temporary).c_str());
+  }
 }
 
 bool StagedFile::Open(std::u16string_view target) {
@@ -164,8 +164,8 @@ bool StagedFile::Open(std::u16string_view target) {
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
     std::u16string candidate = folder + TemporaryName(name, GetCurrentProcessId(), attempt);
     if (candidate.size() >= kMaxPath) return false;
-    HANDLE file = CreateFileW(Wide(candidate), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file = CreateFileW(text::ToWide(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
       impl_->file = file;
       impl_->temporary = candidate;
@@ -191,7 +191,8 @@ bool StagedFile::Commit() {
   HANDLE file = impl_->file;
   impl_->file = INVALID_HANDLE_VALUE;
   if (!CloseHandle(file)) return false;
-  if (!MoveFileExW(Wide(impl_->temporary), Wide(impl_->target), MOVEFILE_REPLACE_EXISTING)) {
+  if (!MoveFileExW(text::ToWide(impl_->temporary).c_str(), text::ToWide(impl_->target).c_str(),
+                   MOVEFILE_REPLACE_EXISTING)) {
     return false;
   }
   impl_->committed = true;

@@ -8,18 +8,11 @@
 #include <vector>
 
 #include "base/text.h"
+#include "base/win32/wide_text.h"
 #include "bridge/transport_error.h"
 #include "bridge/url.h"
 
 namespace {
-
-const wchar_t* Wide(const std::u16string& s) {
-  return reinterpret_cast<const wchar_t*>(s.c_str());
-}
-
-std::u16string FromWide(const wchar_t* s, std::size_t n) {
-  return std::u16string(reinterpret_cast<const char16_t*>(s), n);
-}
 
 // WinINet's own text for its error codes, else the system's.
 [[noreturn]] void ThrowLastError() {
@@ -32,7 +25,7 @@ std::u16string FromWide(const wchar_t* s, std::size_t n) {
   std::string description;
   if (n > 0 && message) {
     while (n > 0 && (message[n - 1] == L'\r' || message[n - 1] == L'\n')) --n;
-    description = text::Utf16ToUtf8(FromWide(message, n));
+    description = text::Utf16ToUtf8(text::FromWide({message, n}));
   }
   if (message) LocalFree(message);
   if (description.empty()) description = "Internet error " + std::to_string(code);
@@ -59,13 +52,13 @@ std::optional<HttpTarget> CrackUrl(const wchar_t* canonical, DWORD length) {
   if (!parts.lpszHostName || parts.dwHostNameLength == 0) return std::nullopt;
 
   HttpTarget target;
-  target.scheme = FromWide(parts.lpszScheme, parts.dwSchemeLength);
-  target.host = FromWide(parts.lpszHostName, parts.dwHostNameLength);
+  target.scheme = text::FromWide({parts.lpszScheme, parts.dwSchemeLength});
+  target.host = text::FromWide({parts.lpszHostName, parts.dwHostNameLength});
   target.port = parts.nPort;
   target.secure = parts.nScheme == INTERNET_SCHEME_HTTPS;
-  if (parts.lpszUrlPath) target.object = FromWide(parts.lpszUrlPath, parts.dwUrlPathLength);
+  if (parts.lpszUrlPath) target.object = text::FromWide({parts.lpszUrlPath, parts.dwUrlPathLength});
   if (parts.lpszExtraInfo) {
-    target.object += FromWide(parts.lpszExtraInfo, parts.dwExtraInfoLength);
+    target.object += text::FromWide({parts.lpszExtraInfo, parts.dwExtraInfoLength});
   }
   if (target.object.empty() || target.object[0] != u'/') target.object.insert(0, u"/");
   return target;
@@ -83,17 +76,19 @@ std::optional<std::u16string> CombineUrl(const std::u16string& base,
                                          const std::u16string& relative) {
   std::vector<wchar_t> combined(base.size() + relative.size() * 3 + 64);
   DWORD length = static_cast<DWORD>(combined.size());
-  if (!InternetCombineUrlW(Wide(base), Wide(relative), combined.data(), &length,
+  const std::wstring wideBase = text::ToWide(base);
+  const std::wstring wideRelative = text::ToWide(relative);
+  if (!InternetCombineUrlW(wideBase.c_str(), wideRelative.c_str(), combined.data(), &length,
                            ICU_BROWSER_MODE)) {
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
     combined.resize(length + 1);
     length = static_cast<DWORD>(combined.size());
-    if (!InternetCombineUrlW(Wide(base), Wide(relative), combined.data(), &length,
+    if (!InternetCombineUrlW(wideBase.c_str(), wideRelative.c_str(), combined.data(), &length,
                              ICU_BROWSER_MODE)) {
       return std::nullopt;
     }
   }
-  return FromWide(combined.data(), length);
+  return text::FromWide({combined.data(), length});
 }
 
 bool IsHttpScheme(const std::u16string& scheme) {
@@ -124,8 +119,8 @@ HINTERNET OpenGet(HINTERNET connection, const HttpTarget& target, const Transpor
   DWORD flags = INTERNET_FLAG_EXISTING_CONNECT | INTERNET_FLAG_RELOAD |
                 INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_NO_AUTO_REDIRECT;
   if (target.secure) flags |= INTERNET_FLAG_SECURE;
-  HINTERNET request = HttpOpenRequestW(connection, L"GET", Wide(target.object), L"HTTP/1.1",
-                                       nullptr, nullptr, flags, 0);
+  HINTERNET request = HttpOpenRequestW(connection, L"GET", text::ToWide(target.object).c_str(),
+                                       L"HTTP/1.1", nullptr, nullptr, flags, 0);
   if (request) SetLimits(request, limits);
   return request;
 }
@@ -149,8 +144,8 @@ class WinInetRequest : public HttpRequest {
         throw TransportError("an https download was redirected to plain http");
       }
       // The next hop may lead to another host: a connection of its own.
-      Handle connection(InternetConnectW(session_, Wide(next->host), next->port, nullptr, nullptr,
-                                         INTERNET_SERVICE_HTTP, 0, 0));
+      Handle connection(InternetConnectW(session_, text::ToWide(next->host).c_str(), next->port,
+                                         nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
       if (!connection) ThrowLastError();
       Handle request(OpenGet(connection.get(), *next, limits_));
       if (!request) ThrowLastError();
@@ -203,11 +198,11 @@ class WinInetRequest : public HttpRequest {
         return std::nullopt;
       }
     }
-    std::u16string relative = FromWide(location.data(), size / sizeof(wchar_t));
+    std::u16string relative = text::FromWide({location.data(), size / sizeof(wchar_t)});
     if (relative.empty()) return std::nullopt;
     std::optional<std::u16string> url = CombineUrl(UrlOf(target_), relative);
     std::optional<HttpTarget> next;
-    if (url) next = CrackUrl(Wide(*url), static_cast<DWORD>(url->size()));
+    if (url) next = CrackUrl(text::ToWide(*url).c_str(), static_cast<DWORD>(url->size()));
     if (!next || !IsHttpScheme(next->scheme))
       throw TransportError("a redirection to a place that is not an http or https URL");
     // As for the first request: the request line stays one line.
@@ -257,8 +252,9 @@ class WinInetSession : public HttpSession {
   WinInetSession(HINTERNET h, const TransportLimits& limits) : h_(h), limits_(limits) {}
 
   std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
-    HINTERNET connection = InternetConnectW(h_.get(), Wide(target.host), target.port, nullptr,
-                                            nullptr, INTERNET_SERVICE_HTTP, 0, 0);
+    HINTERNET connection =
+        InternetConnectW(h_.get(), text::ToWide(target.host).c_str(), target.port, nullptr, nullptr,
+                         INTERNET_SERVICE_HTTP, 0, 0);
     if (!connection) ThrowLastError();
     return std::make_unique<WinInetConnection>(h_.get(), connection, limits_);
   }
@@ -274,14 +270,14 @@ WinInetTransport::WinInetTransport(std::u16string userAgent, TransportLimits lim
     : userAgent_(std::move(userAgent)), limits_(limits) {}
 
 std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
-  std::u16string input(url);
+  const std::wstring input = text::ToWide(url);
   std::vector<wchar_t> canonical(input.size() * 3 + 64);
   DWORD length = static_cast<DWORD>(canonical.size());
-  if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
+  if (!InternetCanonicalizeUrlW(input.c_str(), canonical.data(), &length, ICU_BROWSER_MODE)) {
     if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
     canonical.resize(length + 1);
     length = static_cast<DWORD>(canonical.size());
-    if (!InternetCanonicalizeUrlW(Wide(input), canonical.data(), &length, ICU_BROWSER_MODE)) {
+    if (!InternetCanonicalizeUrlW(input.c_str(), canonical.data(), &length, ICU_BROWSER_MODE)) {
       return std::nullopt;
     }
   }
@@ -289,8 +285,8 @@ std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
 }
 
 std::unique_ptr<HttpSession> WinInetTransport::OpenSession() {
-  HINTERNET session =
-      InternetOpenW(Wide(userAgent_), INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  HINTERNET session = InternetOpenW(text::ToWide(userAgent_).c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
+                                    nullptr, nullptr, 0);
   if (!session) ThrowLastError();
   SetLimits(session, limits_);
   return std::make_unique<WinInetSession>(session, limits_);

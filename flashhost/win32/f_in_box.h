@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "flashhost/call_notification.h"
+#include "flashhost/call_notification_codes.h"
 
 // Opaque runtime handle; 0 means none.
 typedef DWORD HFPC;

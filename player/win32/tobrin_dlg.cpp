@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/win32/wide_text.h"
 #include "bridge/call_notification.h"
 #include "flashhost/win32/f_in_box.h"
 #include "player/win32/win_drive_probe.h"
@@ -9,10 +10,6 @@
 #include "ui/win32/win_app.h"
 
 namespace {
-
-std::wstring Wide(std::u16string_view text) {
-  return std::wstring(text.begin(), text.end());
-}
 
 // Longest current directory "getRunPath" reports, with its terminator.
 constexpr DWORD kDirectoryBufferChars = MAX_PATH;
@@ -125,7 +122,7 @@ std::optional<std::u16string> CTobrinDlg::QueryCurrentDirectory() {
   const DWORD length = GetCurrentDirectoryW(kDirectoryBufferChars, buffer);
   // A directory too long for the buffer is answered like a failed query.
   if (length == 0 || length >= kDirectoryBufferChars) return std::nullopt;
-  return std::u16string(buffer, buffer + length);
+  return text::FromWide({buffer, length});
 }
 
 void CTobrinDlg::PostCommand(std::uint32_t id) {
@@ -133,12 +130,11 @@ void CTobrinDlg::PostCommand(std::uint32_t id) {
 }
 
 void CTobrinDlg::SetReturnValue(std::u16string_view reply) {
-  const std::wstring text = Wide(reply);
-  FPCSetReturnValueW(m_hFlashWnd, text.c_str());
+  FPCSetReturnValueW(m_hFlashWnd, text::ToWide(reply).c_str());
 }
 
 void CTobrinDlg::SetWindowTitle(std::u16string_view title) {
-  SetWindowTextW(m_hWnd, Wide(title).c_str());
+  SetWindowTextW(m_hWnd, text::ToWide(title).c_str());
 }
 
 void CTobrinDlg::SetWindowIcons() {
@@ -157,11 +153,11 @@ Point CTobrinDlg::ClientOrigin() {
 }
 
 void CTobrinDlg::ShowNoContentMessage(std::u16string_view text) {
-  AppMessageBox(m_hWnd, Wide(text), MB_OK);
+  AppMessageBox(m_hWnd, text::ToWide(text), MB_OK);
 }
 
 void CTobrinDlg::ShowErrorMessage(std::u16string_view text) {
-  AppMessageBox(m_hWnd, Wide(text), MB_OK | MB_ICONSTOP);
+  AppMessageBox(m_hWnd, text::ToWide(text), MB_OK | MB_ICONSTOP);
 }
 
 void CTobrinDlg::HideSkipButton() {
@@ -184,5 +180,5 @@ void CTobrinDlg::EnableFullScreen() {
 }
 
 void CTobrinDlg::LoadMovie(std::u16string_view path) {
-  FPC_LoadMovieW(m_hFlashWnd, 0, Wide(path).c_str());
+  FPC_LoadMovieW(m_hFlashWnd, 0, text::ToWide(path).c_str());
 }

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "base/win32/wide_text.h"
+
 std::uint32_t WinDriveProbe::GetPresentDrives() {
   return GetLogicalDrives();
 }
@@ -13,9 +15,8 @@ bool WinDriveProbe::IsCdRomDrive(std::u16string_view rootPath) {
 }
 
 bool WinDriveProbe::EntryExists(std::u16string_view path) {
-  const std::wstring wide(path.begin(), path.end());
   WIN32_FIND_DATAW found;
-  HANDLE search = FindFirstFileW(wide.c_str(), &found);
+  HANDLE search = FindFirstFileW(text::ToWide(path).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return false;
   FindClose(search);
   return true;

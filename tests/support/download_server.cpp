@@ -8,6 +8,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "base/win32/wide_text.h"
 #else
 #include <spawn.h>
 #include <sys/wait.h>
@@ -49,7 +51,7 @@ std::intptr_t StartServer(const fs::path& folder, bool tls) {
   std::u16string cmd = u"\"" + python + u"\" \"" + text::Utf8ToUtf16(TOBRIN_DOWNLOAD_SERVER) +
                        u"\" \"" + text::Utf8ToUtf16(HostPath(folder)) + u"\"" +
                        (tls ? u" --tls" : u"");
-  std::wstring wide(cmd.begin(), cmd.end());
+  std::wstring wide = text::ToWide(cmd);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};

@@ -1,6 +1,7 @@
 #include "ui/win32/dialog.h"
 
 #include "base/text.h"
+#include "base/win32/wide_text.h"
 #include "ui/win32/win_app.h"
 
 namespace {
@@ -192,5 +193,5 @@ LRESULT Dialog::Default() {
 
 void Dialog::ReportException(const std::exception& error) {
   const std::u16string text = text::Utf8ToUtf16(error.what());
-  AppMessageBox(m_hWnd, std::wstring(text.begin(), text.end()), MB_OK | MB_ICONSTOP);
+  AppMessageBox(m_hWnd, text::ToWide(text), MB_OK | MB_ICONSTOP);
 }

@@ -1,6 +1,7 @@
 #include "ui/win32/win_app.h"
 
 #include "base/program_name.h"
+#include "base/win32/wide_text.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ WinApp* WinApp::Current() {
 }
 
 const std::wstring& WinApp::AppName() {
-  static const std::wstring name(ProgramName().begin(), ProgramName().end());
+  static const std::wstring name = text::ToWide(ProgramName());
   return name;
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "base/win32/wide_text.h"
 #include "bridge/win32/wininet_transport.h"
 #include "bridge/windows_command_line.h"
 #include "tests/support/test_files.h"
@@ -54,13 +55,14 @@ DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string
   DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
   std::filesystem::path helper =
       std::filesystem::path(std::wstring(self, n)).parent_path() / "download_helper.exe";
-  std::u16string commandLine = QuoteWindowsArgument(helper.u16string()) + u" " +
-                               QuoteWindowsArgument(url) + u" " + QuoteWindowsArgument(target);
+  std::wstring commandLine =
+      text::ToWide(QuoteWindowsArgument(helper.u16string()) + u" " + QuoteWindowsArgument(url) +
+                   u" " + QuoteWindowsArgument(target));
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  if (!CreateProcessW(nullptr, reinterpret_cast<wchar_t*>(commandLine.data()), nullptr, nullptr,
-                      FALSE, 0, nullptr, nullptr, &startup, &info)) {
+  if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &info)) {
     throw std::runtime_error("cannot start " + helper.u8string());
   }
   CloseHandle(info.hThread);

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "base/text.h"
+#include "base/win32/wide_text.h"
 #include "flashhost/win32/f_in_box.h"
 #include "tests/support/win32/standin_load.h"
 #include "tests/support/win32/utf8.h"
@@ -47,14 +49,6 @@ std::string Env(const char* name) {
   char value[1024];
   const DWORD n = GetEnvironmentVariableA(name, value, sizeof value);
   return n > 0 && n < sizeof value ? std::string(value, n) : std::string();
-}
-
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return {};
-  const int n = MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), nullptr, 0);
-  std::wstring out(n, L'\0');
-  MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), out.data(), n);
-  return out;
 }
 
 void Record(const std::string& line) {
@@ -114,7 +108,7 @@ void PlayNext(HWND flash) {
   if (g_pending.empty()) return;
   const std::string call = g_pending.front();
   g_pending.pop_front();
-  const std::wstring request = Wide(call);
+  const std::wstring request = text::ToWide(text::Utf8ToUtf16(call));
   Record("call " + call);
   const standin::CallOutcome outcome = Notify(flash, call == "!null" ? nullptr : request.c_str());
   Record("result " + std::to_string(outcome.result) +

@@ -1,4 +1,5 @@
-// The notification a Flash control sends its parent when a movie calls the host.
+// The codes of the notification a Flash control sends its parent when a movie
+// calls the host: the notification's own and the result that ends it.
 #pragma once
 
 #include <cstdint>
