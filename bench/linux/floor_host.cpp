@@ -117,8 +117,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE\n", argv[0]);
     return 2;
   }
-  // As the program does: the optimising compiler competes with Ruffle's start.
+  // As the program does: the optimising compiler competes with Ruffle's start,
+  // and the C library would hand each frame's freed buffers back to the kernel.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
+  g_setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=67108864", FALSE);
   gtk_init(&argc, &argv);
   Served served{argv[1], argv[2], kPage};
   served.page.replace(served.page.find("INDEX"), 5, argv[3]);
