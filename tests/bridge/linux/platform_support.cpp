@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/linux/program_file.h"
 #include "base/text.h"
 #include "bridge/linux/curl_transport.h"
 #include "tests/support/test_files.h"
@@ -45,7 +46,7 @@ extern char** environ;
 
 DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string& target) {
   std::filesystem::path helper =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "download_helper";
+      std::filesystem::path(ProgramFolder().value_or(".")) / "download_helper";
   std::vector<std::string> words{helper.string(), text::Utf16ToUtf8(url),
                                  text::Utf16ToUtf8(target)};
   std::vector<char*> argv;
@@ -137,7 +138,7 @@ SmallFileSystem::~SmallFileSystem() {
 // The stand-in lies beside the test program; here it takes xdg-open's name.
 StubFileBrowser::StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log) {
   std::filesystem::create_symlink(
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "argument_recorder",
+      std::filesystem::path(ProgramFolder().value_or(".")) / "argument_recorder",
       folder.path() / "xdg-open");
   const char* path = std::getenv("PATH");
   m_savedPath = path ? path : "";
