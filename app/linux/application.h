@@ -5,8 +5,9 @@
 #include <string>
 
 #include "app/app_core.h"
+#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/disc_files.h"
-#include "flashhost/linux/flash_control.h"
+#include "flashhost/linux/host_files.h"
 #include "player/linux/drive_map.h"
 #include "splash/linux/splash_screen.h"
 
@@ -19,7 +20,8 @@ inline constexpr int kExitPlayerStopped = 3;
 
 class Application : public AppCore {
  public:
-  Application();
+  // Writes to `log`, which outlives it.
+  explicit Application(flashhost::CallLogSink& log);
 
   // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
   // When it cannot be played, says why on standard error and in a message
@@ -40,6 +42,7 @@ class Application : public AppCore {
   void RunPlayerWindow() override;
 
  private:
+  flashhost::CallLogSink& m_log;
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
   DriveMap m_drives;

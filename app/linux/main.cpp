@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 #include "base/text.h"
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
-#include "flashhost/linux/flash_control.h"
+#include "flashhost/linux/file_call_log.h"
 #include "flashhost/linux/web_process_setup.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/dialog_run.h"
@@ -56,9 +57,15 @@ int main(int argc, char** argv) {
       return kExitBadArgument;
     case CommandLine::Action::kPlay: break;
   }
-  if (line.log && !flashhost::CallLog::Open(*line.log)) {
-    std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
-    return kExitBadArgument;
+  std::unique_ptr<flashhost::CallLogSink> log;
+  if (line.log) {
+    log = flashhost::FileCallLog::Open(*line.log);
+    if (!log) {
+      std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
+      return kExitBadArgument;
+    }
+  } else {
+    log = std::make_unique<flashhost::NullCallLog>();
   }
   if (!hasDisplay) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
@@ -66,7 +73,7 @@ int main(int argc, char** argv) {
   }
   EndOnSignals();
   flashhost::CallChannel::RemoveLeftovers();
-  Application app;
+  Application app(*log);
   if (line.path && !app.UseDisc(*line.path)) return app.ExitStatus();
   app.RunStartup();
   app.RunExit();

@@ -47,6 +47,7 @@ int main(int argc, char** argv) {
   flashhost::FlashControlOptions options;
   options.answerCallsInPage = floor;
   flashhost::DiscFiles discs;
+  flashhost::NullCallLog noLog;
   flashhost::FlashControl control(
       flashhost::HostFilesUnder(argv[1]), discs, {},
       [&](std::u16string_view) -> std::optional<std::string> { return movie; },
@@ -59,7 +60,7 @@ int main(int argc, char** argv) {
         }
         HandleCallNotification(request, host);
       },
-      options);
+      noLog, options);
   host.control = &control;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);

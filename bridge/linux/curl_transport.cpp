@@ -32,11 +32,11 @@ using Clock = std::chrono::steady_clock;
 class CurlRequest : public HttpRequest {
  public:
   CurlRequest(const Settings& settings, const std::string& url, bool secure)
-      : stall_(settings.limits.stall), observer_(settings.observer) {
-    if (!multi_ || !easy_) throw TransportError("libcurl could not start a transfer");
-    errorText_[0] = '\0';
-    CURL* easy = easy_.get();
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+      : m_stall(settings.limits.stall), m_observer(settings.observer) {
+    if (!m_multi || !m_easy) throw TransportError("libcurl could not start a transfer");
+    m_errorText[0] = '\0';
+    CURL* easy = m_easy.get();
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, m_errorText);
     curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     // A download asked for over TLS is never finished without it: a
@@ -58,49 +58,49 @@ class CurlRequest : public HttpRequest {
   }
 
   ~CurlRequest() override {
-    if (added_) curl_multi_remove_handle(multi_.get(), easy_.get());
+    if (m_added) curl_multi_remove_handle(m_multi.get(), m_easy.get());
   }
 
   void Send() override {
-    if (curl_multi_add_handle(multi_.get(), easy_.get()) != CURLM_OK)
+    if (curl_multi_add_handle(m_multi.get(), m_easy.get()) != CURLM_OK)
       Fail("libcurl could not add a transfer");
-    added_ = true;
+    m_added = true;
     // Up to the first piece of the final response's body, or its end.
-    Pump([this] { return paused_; });
+    Pump([this] { return m_paused; });
     ThrowIfFailed();
   }
 
   int QueryStatusCode() override {
     long code = 0;
-    if (curl_easy_getinfo(easy_.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return 0;
+    if (curl_easy_getinfo(m_easy.get(), CURLINFO_RESPONSE_CODE, &code) != CURLE_OK) return 0;
     return static_cast<int>(code);
   }
 
   std::uint32_t QueryDataAvailable() override {
-    if (!paused_) Pump([this] { return paused_; });
+    if (!m_paused) Pump([this] { return m_paused; });
     // Body bytes are ready: a read as large as curl's receive buffer takes
     // all that one receive brings.
-    return paused_ ? static_cast<std::uint32_t>(kReceiveBufferBytes) : 0;
+    return m_paused ? static_cast<std::uint32_t>(kReceiveBufferBytes) : 0;
   }
 
   std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
     if (size > 0) {
-      buffer_ = buffer;
-      capacity_ = size;
-      got_ = 0;
-      if (paused_) {
-        paused_ = false;
+      m_buffer = buffer;
+      m_capacity = size;
+      m_got = 0;
+      if (m_paused) {
+        m_paused = false;
         // May hand the held piece to OnBody at once.
-        CURLcode rc = curl_easy_pause(easy_.get(), CURLPAUSE_CONT);
+        CURLcode rc = curl_easy_pause(m_easy.get(), CURLPAUSE_CONT);
         if (rc != CURLE_OK) Fail(curl_easy_strerror(rc));
       }
-      Pump([this] { return got_ > 0; });
-      buffer_ = nullptr;
-      capacity_ = 0;
+      Pump([this] { return m_got > 0; });
+      m_buffer = nullptr;
+      m_capacity = 0;
     }
-    if (got_ > 0) {
-      std::size_t got = got_;
-      got_ = 0;
+    if (m_got > 0) {
+      std::size_t got = m_got;
+      m_got = 0;
       return got;
     }
     ThrowIfFailed();
@@ -115,20 +115,20 @@ class CurlRequest : public HttpRequest {
   static std::size_t OnBody(char* data, std::size_t one, std::size_t count, void* self) {
     auto& r = *static_cast<CurlRequest*>(self);
     std::size_t size = one * count;
-    if (!r.buffer_ || r.got_ == r.capacity_) {
-      r.paused_ = true;
+    if (!r.m_buffer || r.m_got == r.m_capacity) {
+      r.m_paused = true;
       return CURL_WRITEFUNC_PAUSE;
     }
-    std::size_t rest = size - r.taken_;
-    std::size_t take = std::min(rest, r.capacity_ - r.got_);
-    std::memcpy(r.buffer_ + r.got_, data + r.taken_, take);
-    r.got_ += take;
+    std::size_t rest = size - r.m_taken;
+    std::size_t take = std::min(rest, r.m_capacity - r.m_got);
+    std::memcpy(r.m_buffer + r.m_got, data + r.m_taken, take);
+    r.m_got += take;
     if (take == rest) {
-      r.taken_ = 0;
+      r.m_taken = 0;
       return size;
     }
-    r.taken_ += take;
-    r.paused_ = true;
+    r.m_taken += take;
+    r.m_paused = true;
     return CURL_WRITEFUNC_PAUSE;
   }
 
@@ -137,8 +137,8 @@ class CurlRequest : public HttpRequest {
   curl_off_t Received() {
     curl_off_t body = 0;
     long headers = 0;
-    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
-    curl_easy_getinfo(easy_.get(), CURLINFO_HEADER_SIZE, &headers);
+    curl_easy_getinfo(m_easy.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(m_easy.get(), CURLINFO_HEADER_SIZE, &headers);
     return body + headers;
   }
 
@@ -149,28 +149,28 @@ class CurlRequest : public HttpRequest {
     curl_off_t seen = Received();
     Clock::time_point lastByte = Clock::now();
     const int pollMilliseconds = static_cast<int>(
-        std::clamp<std::chrono::milliseconds::rep>(stall_.count(), 1, kPollMilliseconds));
+        std::clamp<std::chrono::milliseconds::rep>(m_stall.count(), 1, kPollMilliseconds));
     Report();
-    while (!ready() && !done_) {
+    while (!ready() && !m_done) {
       int running = 0;
-      CURLMcode mc = curl_multi_perform(multi_.get(), &running);
+      CURLMcode mc = curl_multi_perform(m_multi.get(), &running);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
-      while (CURLMsg* msg = curl_multi_info_read(multi_.get(), &running)) {
+      while (CURLMsg* msg = curl_multi_info_read(m_multi.get(), &running)) {
         if (msg->msg == CURLMSG_DONE) {
-          done_ = true;
-          result_ = msg->data.result;
+          m_done = true;
+          m_result = msg->data.result;
         }
       }
-      if (ready() || done_) break;
+      if (ready() || m_done) break;
       Report();
-      mc = curl_multi_poll(multi_.get(), nullptr, 0, pollMilliseconds, nullptr);
+      mc = curl_multi_poll(m_multi.get(), nullptr, 0, pollMilliseconds, nullptr);
       if (mc != CURLM_OK) Fail(curl_multi_strerror(mc));
       if (curl_off_t now = Received(); now != seen) {
         seen = now;
         lastByte = Clock::now();
-      } else if (Clock::now() - lastByte >= stall_) {
+      } else if (Clock::now() - lastByte >= m_stall) {
         Fail(("no data from the server for " +
-              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(stall_).count()) +
+              std::to_string(std::chrono::duration_cast<std::chrono::seconds>(m_stall).count()) +
               " seconds")
                  .c_str());
       }
@@ -178,42 +178,42 @@ class CurlRequest : public HttpRequest {
   }
 
   void Report() {
-    if (!observer_) return;
+    if (!m_observer) return;
     curl_off_t body = 0;
     curl_off_t total = -1;
-    curl_easy_getinfo(easy_.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
-    curl_easy_getinfo(easy_.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
-    if (!observer_(body, total)) throw TransportCancelled();
+    curl_easy_getinfo(m_easy.get(), CURLINFO_SIZE_DOWNLOAD_T, &body);
+    curl_easy_getinfo(m_easy.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &total);
+    if (!m_observer(body, total)) throw TransportCancelled();
   }
 
   void ThrowIfFailed() {
-    if (done_ && result_ != CURLE_OK) {
-      Fail(errorText_[0] ? errorText_ : curl_easy_strerror(result_));
+    if (m_done && m_result != CURLE_OK) {
+      Fail(m_errorText[0] ? m_errorText : curl_easy_strerror(m_result));
     }
   }
 
   [[noreturn]] void Fail(const char* description) { throw TransportError(description); }
 
   // The transfer is cleaned up before the stack that ran it.
-  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> multi_{curl_multi_init(),
-                                                               &curl_multi_cleanup};
-  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> easy_{curl_easy_init(), &curl_easy_cleanup};
-  std::chrono::milliseconds stall_;
-  const CurlTransport::ProgressObserver& observer_;
-  bool added_ = false;
-  bool done_ = false;
-  bool paused_ = false;
-  CURLcode result_ = CURLE_OK;
-  char errorText_[CURL_ERROR_SIZE];
-  std::uint8_t* buffer_ = nullptr;  // the reader's, during Read only
-  std::size_t capacity_ = 0;
-  std::size_t got_ = 0;
-  std::size_t taken_ = 0;  // of the piece curl is giving again
+  std::unique_ptr<CURLM, decltype(&curl_multi_cleanup)> m_multi{curl_multi_init(),
+                                                                &curl_multi_cleanup};
+  std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> m_easy{curl_easy_init(), &curl_easy_cleanup};
+  std::chrono::milliseconds m_stall;
+  const CurlTransport::ProgressObserver& m_observer;
+  bool m_added = false;
+  bool m_done = false;
+  bool m_paused = false;
+  CURLcode m_result = CURLE_OK;
+  char m_errorText[CURL_ERROR_SIZE];
+  std::uint8_t* m_buffer = nullptr;  // the reader's, during Read only
+  std::size_t m_capacity = 0;
+  std::size_t m_got = 0;
+  std::size_t m_taken = 0;  // of the piece curl is giving again
 };
 
 class CurlConnection : public HttpConnection {
  public:
-  explicit CurlConnection(const Settings& settings) : settings_(settings) {}
+  explicit CurlConnection(const Settings& settings) : m_settings(settings) {}
 
   std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
     // curl connects when the request is sent; it reuses nothing across calls.
@@ -227,32 +227,32 @@ class CurlConnection : public HttpConnection {
     bool accepted = parsed && curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK;
     curl_url_cleanup(parsed);
     if (!accepted) return nullptr;
-    return std::make_unique<CurlRequest>(settings_, url, target.secure);
+    return std::make_unique<CurlRequest>(m_settings, url, target.secure);
   }
 
  private:
-  const Settings& settings_;
+  const Settings& m_settings;
 };
 
 class CurlSession : public HttpSession {
  public:
-  explicit CurlSession(Settings settings) : settings_(std::move(settings)) {}
+  explicit CurlSession(Settings settings) : m_settings(std::move(settings)) {}
 
   std::unique_ptr<HttpConnection> Connect(const HttpTarget&) override {
-    return std::make_unique<CurlConnection>(settings_);
+    return std::make_unique<CurlConnection>(m_settings);
   }
 
  private:
-  Settings settings_;
+  Settings m_settings;
 };
 
 }  // namespace
 
 CurlTransport::CurlTransport(std::u16string userAgent, std::string trustedCaFile,
                              TransportLimits limits)
-    : userAgent_(text::Utf16ToUtf8(userAgent)),
-      trustedCaFile_(std::move(trustedCaFile)),
-      limits_(limits) {}
+    : m_userAgent(text::Utf16ToUtf8(userAgent)),
+      m_trustedCaFile(std::move(trustedCaFile)),
+      m_limits(limits) {}
 
 std::optional<HttpTarget> CurlTransport::SplitUrl(std::u16string_view url) {
   return SplitHttpUrl(url);
@@ -263,7 +263,8 @@ std::unique_ptr<HttpSession> CurlTransport::OpenSession() {
   static CURLcode initResult = CURLE_OK;
   std::call_once(once, [] { initResult = curl_global_init(CURL_GLOBAL_DEFAULT); });
   if (initResult != CURLE_OK) throw TransportError(curl_easy_strerror(initResult));
-  return std::make_unique<CurlSession>(Settings{userAgent_, trustedCaFile_, limits_, observer_});
+  return std::make_unique<CurlSession>(
+      Settings{m_userAgent, m_trustedCaFile, m_limits, m_observer});
 }
 
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {

@@ -26,14 +26,14 @@ class CurlTransport : public HttpTransport {
   // that downloads; returning false cancels the download with
   // TransportCancelled.
   using ProgressObserver = std::function<bool(long long received, long long total)>;
-  void ObserveProgress(ProgressObserver observer) { observer_ = std::move(observer); }
+  void ObserveProgress(ProgressObserver observer) { m_observer = std::move(observer); }
 
   std::optional<HttpTarget> SplitUrl(std::u16string_view url) override;
   std::unique_ptr<HttpSession> OpenSession() override;
 
  private:
-  std::string userAgent_;
-  std::string trustedCaFile_;
-  TransportLimits limits_;
-  ProgressObserver observer_;
+  std::string m_userAgent;
+  std::string m_trustedCaFile;
+  TransportLimits m_limits;
+  ProgressObserver m_observer;
 };

@@ -77,18 +77,18 @@ struct StagedFile::Impl {
   bool committed = false;
 };
 
-StagedFile::StagedFile() : impl_(std::make_unique<Impl>()) {}
+StagedFile::StagedFile() : m_impl(std::make_unique<Impl>()) {}
 
 StagedFile::~StagedFile() {
-  if (impl_->fd >= 0) close(impl_->fd);
-  if (!impl_->committed && !impl_->temporary.empty()) unlink(impl_->temporary.c_str());
+  if (m_impl->fd >= 0) close(m_impl->fd);
+  if (!m_impl->committed && !m_impl->temporary.empty()) unlink(m_impl->temporary.c_str());
 }
 
 bool StagedFile::Open(std::u16string_view target) {
-  impl_->target = text::Utf16ToUtf8(target);
-  std::size_t slash = impl_->target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : impl_->target.substr(0, slash + 1);
-  std::string name = slash == std::string::npos ? impl_->target : impl_->target.substr(slash + 1);
+  m_impl->target = text::Utf16ToUtf8(target);
+  std::size_t slash = m_impl->target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : m_impl->target.substr(0, slash + 1);
+  std::string name = slash == std::string::npos ? m_impl->target : m_impl->target.substr(slash + 1);
   if (folder.back() != '/') folder += '/';
   RemoveLeftovers(folder);
   // A hidden name of our own beside the target, never an existing file.
@@ -96,8 +96,8 @@ bool StagedFile::Open(std::u16string_view target) {
     std::string candidate = folder + TemporaryName(name, getpid(), attempt);
     int fd = open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
-      impl_->fd = fd;
-      impl_->temporary = candidate;
+      m_impl->fd = fd;
+      m_impl->temporary = candidate;
       return true;
     }
     if (errno != EEXIST) return false;
@@ -107,7 +107,7 @@ bool StagedFile::Open(std::u16string_view target) {
 
 bool StagedFile::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
-    ssize_t n = write(impl_->fd, data, size);
+    ssize_t n = write(m_impl->fd, data, size);
     if (n < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -119,10 +119,10 @@ bool StagedFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 bool StagedFile::Commit() {
-  int fd = impl_->fd;
-  impl_->fd = -1;
+  int fd = m_impl->fd;
+  m_impl->fd = -1;
   if (close(fd) != 0) return false;
-  if (std::rename(impl_->temporary.c_str(), impl_->target.c_str()) != 0) return false;
-  impl_->committed = true;
+  if (std::rename(m_impl->temporary.c_str(), m_impl->target.c_str()) != 0) return false;
+  m_impl->committed = true;
   return true;
 }

@@ -144,21 +144,21 @@ struct StagedFile::Impl {
   bool committed = false;
 };
 
-StagedFile::StagedFile() : impl_(std::make_unique<Impl>()) {}
+StagedFile::StagedFile() : m_impl(std::make_unique<Impl>()) {}
 
 StagedFile::~StagedFile() {
-  if (impl_->file != INVALID_HANDLE_VALUE) CloseHandle(impl_->file);
-  if (!impl_->committed && !impl_->temporary.empty()) {
-    DeleteFileW(text::ToWide(impl_->temporary).c_str());
+  if (m_impl->file != INVALID_HANDLE_VALUE) CloseHandle(m_impl->file);
+  if (!m_impl->committed && !m_impl->temporary.empty()) {
+    DeleteFileW(text::ToWide(m_impl->temporary).c_str());
   }
 }
 
 bool StagedFile::Open(std::u16string_view target) {
   if (target.size() >= kMaxPath) return false;
-  impl_->target = std::u16string(target);
-  std::size_t cut = impl_->target.find_last_of(u"\\/:");
-  std::u16string folder = cut == std::u16string::npos ? u"" : impl_->target.substr(0, cut + 1);
-  std::u16string name = impl_->target.substr(cut == std::u16string::npos ? 0 : cut + 1);
+  m_impl->target = std::u16string(target);
+  std::size_t cut = m_impl->target.find_last_of(u"\\/:");
+  std::u16string folder = cut == std::u16string::npos ? u"" : m_impl->target.substr(0, cut + 1);
+  std::u16string name = m_impl->target.substr(cut == std::u16string::npos ? 0 : cut + 1);
   RemoveLeftovers(folder);
   // A name of our own beside the target, never an existing file.
   for (int attempt = 0; attempt < kNameAttempts; ++attempt) {
@@ -167,8 +167,8 @@ bool StagedFile::Open(std::u16string_view target) {
     HANDLE file = CreateFileW(text::ToWide(candidate).c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {
-      impl_->file = file;
-      impl_->temporary = candidate;
+      m_impl->file = file;
+      m_impl->temporary = candidate;
       return true;
     }
     if (GetLastError() != ERROR_FILE_EXISTS) return false;
@@ -180,7 +180,7 @@ bool StagedFile::Write(const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     DWORD piece = size > MAXDWORD ? MAXDWORD : static_cast<DWORD>(size);
     DWORD written = 0;
-    if (!WriteFile(impl_->file, data, piece, &written, nullptr) || written == 0) return false;
+    if (!WriteFile(m_impl->file, data, piece, &written, nullptr) || written == 0) return false;
     data += written;
     size -= written;
   }
@@ -188,13 +188,13 @@ bool StagedFile::Write(const std::uint8_t* data, std::size_t size) {
 }
 
 bool StagedFile::Commit() {
-  HANDLE file = impl_->file;
-  impl_->file = INVALID_HANDLE_VALUE;
+  HANDLE file = m_impl->file;
+  m_impl->file = INVALID_HANDLE_VALUE;
   if (!CloseHandle(file)) return false;
-  if (!MoveFileExW(text::ToWide(impl_->temporary).c_str(), text::ToWide(impl_->target).c_str(),
+  if (!MoveFileExW(text::ToWide(m_impl->temporary).c_str(), text::ToWide(m_impl->target).c_str(),
                    MOVEFILE_REPLACE_EXISTING)) {
     return false;
   }
-  impl_->committed = true;
+  m_impl->committed = true;
   return true;
 }

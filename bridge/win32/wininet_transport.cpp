@@ -129,54 +129,54 @@ class WinInetRequest : public HttpRequest {
  public:
   WinInetRequest(HINTERNET session, HINTERNET request, HttpTarget target,
                  const TransportLimits& limits)
-      : session_(session), limits_(limits), target_(std::move(target)), request_(request) {}
+      : m_session(session), m_limits(limits), m_target(std::move(target)), m_request(request) {}
 
   void Send() override {
     for (int redirections = 0;; ++redirections) {
-      if (!HttpSendRequestW(request_.get(), nullptr, 0, nullptr, 0)) ThrowLastError();
+      if (!HttpSendRequestW(m_request.get(), nullptr, 0, nullptr, 0)) ThrowLastError();
       std::optional<HttpTarget> next = RedirectionTarget();
       if (!next) return;
       if (redirections == kMaxRedirections) {
         throw TransportError("more than " + std::to_string(kMaxRedirections) + " redirections");
       }
       // A download asked for over TLS is never finished without it.
-      if (target_.secure && !next->secure) {
+      if (m_target.secure && !next->secure) {
         throw TransportError("an https download was redirected to plain http");
       }
       // The next hop may lead to another host: a connection of its own.
-      Handle connection(InternetConnectW(session_, text::ToWide(next->host).c_str(), next->port,
+      Handle connection(InternetConnectW(m_session, text::ToWide(next->host).c_str(), next->port,
                                          nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0));
       if (!connection) ThrowLastError();
-      Handle request(OpenGet(connection.get(), *next, limits_));
+      Handle request(OpenGet(connection.get(), *next, m_limits));
       if (!request) ThrowLastError();
-      request_ = std::move(request);
-      connection_ = std::move(connection);
-      target_ = std::move(*next);
+      m_request = std::move(request);
+      m_connection = std::move(connection);
+      m_target = std::move(*next);
     }
   }
 
   int QueryStatusCode() override {
     wchar_t digits[32] = {};
     DWORD size = sizeof digits;
-    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_STATUS_CODE, digits, &size, nullptr)) return 0;
+    if (!HttpQueryInfoW(m_request.get(), HTTP_QUERY_STATUS_CODE, digits, &size, nullptr)) return 0;
     return static_cast<int>(std::wcstol(digits, nullptr, 10));
   }
 
   std::uint32_t QueryDataAvailable() override {
     DWORD available = 0;
-    if (!InternetQueryDataAvailable(request_.get(), &available, 0, 0)) return 0;
+    if (!InternetQueryDataAvailable(m_request.get(), &available, 0, 0)) return 0;
     return available;
   }
 
   std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
     DWORD got = 0;
-    if (!InternetReadFile(request_.get(), buffer, static_cast<DWORD>(size), &got)) {
+    if (!InternetReadFile(m_request.get(), buffer, static_cast<DWORD>(size), &got)) {
       ThrowLastError();
     }
-    received_ += got;
+    m_received += got;
     // Some WinINet builds end the body quietly when the connection breaks;
     // a body shorter than announced is a broken connection all the same.
-    if (got == 0 && size > 0 && received_ < AnnouncedLength()) {
+    if (got == 0 && size > 0 && m_received < AnnouncedLength()) {
       SetLastError(ERROR_INTERNET_CONNECTION_ABORTED);
       ThrowLastError();
     }
@@ -190,17 +190,17 @@ class WinInetRequest : public HttpRequest {
     if (!IsRedirection(QueryStatusCode())) return std::nullopt;
     std::vector<wchar_t> location(256);
     DWORD size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
+    if (!HttpQueryInfoW(m_request.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
       if (GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::nullopt;
       location.resize(size / sizeof(wchar_t) + 1);
       size = static_cast<DWORD>(location.size() * sizeof(wchar_t));
-      if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
+      if (!HttpQueryInfoW(m_request.get(), HTTP_QUERY_LOCATION, location.data(), &size, nullptr)) {
         return std::nullopt;
       }
     }
     std::u16string relative = text::FromWide({location.data(), size / sizeof(wchar_t)});
     if (relative.empty()) return std::nullopt;
-    std::optional<std::u16string> url = CombineUrl(UrlOf(target_), relative);
+    std::optional<std::u16string> url = CombineUrl(UrlOf(m_target), relative);
     std::optional<HttpTarget> next;
     if (url) next = CrackUrl(text::ToWide(*url).c_str(), static_cast<DWORD>(url->size()));
     if (!next || !IsHttpScheme(next->scheme))
@@ -214,60 +214,60 @@ class WinInetRequest : public HttpRequest {
   std::uint64_t AnnouncedLength() {
     wchar_t digits[32] = {};
     DWORD size = sizeof digits;
-    if (!HttpQueryInfoW(request_.get(), HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) {
+    if (!HttpQueryInfoW(m_request.get(), HTTP_QUERY_CONTENT_LENGTH, digits, &size, nullptr)) {
       return 0;
     }
     return std::wcstoull(digits, nullptr, 10);
   }
 
-  HINTERNET session_;
-  TransportLimits limits_;
-  HttpTarget target_;
+  HINTERNET m_session;
+  TransportLimits m_limits;
+  HttpTarget m_target;
   // The first request runs over its connection object's handle; the request
   // of a redirection over a handle of its own, closed after the request.
-  Handle connection_;
-  Handle request_;
-  std::uint64_t received_ = 0;
+  Handle m_connection;
+  Handle m_request;
+  std::uint64_t m_received = 0;
 };
 
 class WinInetConnection : public HttpConnection {
  public:
   WinInetConnection(HINTERNET session, HINTERNET h, const TransportLimits& limits)
-      : session_(session), limits_(limits), h_(h) {}
+      : m_session(session), m_limits(limits), m_handle(h) {}
 
   std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
-    HINTERNET request = OpenGet(h_.get(), target, limits_);
+    HINTERNET request = OpenGet(m_handle.get(), target, m_limits);
     if (!request) return nullptr;
-    return std::make_unique<WinInetRequest>(session_, request, target, limits_);
+    return std::make_unique<WinInetRequest>(m_session, request, target, m_limits);
   }
 
  private:
-  HINTERNET session_;
-  TransportLimits limits_;
-  Handle h_;
+  HINTERNET m_session;
+  TransportLimits m_limits;
+  Handle m_handle;
 };
 
 class WinInetSession : public HttpSession {
  public:
-  WinInetSession(HINTERNET h, const TransportLimits& limits) : h_(h), limits_(limits) {}
+  WinInetSession(HINTERNET h, const TransportLimits& limits) : m_handle(h), m_limits(limits) {}
 
   std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
     HINTERNET connection =
-        InternetConnectW(h_.get(), text::ToWide(target.host).c_str(), target.port, nullptr, nullptr,
-                         INTERNET_SERVICE_HTTP, 0, 0);
+        InternetConnectW(m_handle.get(), text::ToWide(target.host).c_str(), target.port, nullptr,
+                         nullptr, INTERNET_SERVICE_HTTP, 0, 0);
     if (!connection) ThrowLastError();
-    return std::make_unique<WinInetConnection>(h_.get(), connection, limits_);
+    return std::make_unique<WinInetConnection>(m_handle.get(), connection, m_limits);
   }
 
  private:
-  Handle h_;
-  TransportLimits limits_;
+  Handle m_handle;
+  TransportLimits m_limits;
 };
 
 }  // namespace
 
 WinInetTransport::WinInetTransport(std::u16string userAgent, TransportLimits limits)
-    : userAgent_(std::move(userAgent)), limits_(limits) {}
+    : m_userAgent(std::move(userAgent)), m_limits(limits) {}
 
 std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
   const std::wstring input = text::ToWide(url);
@@ -285,11 +285,11 @@ std::optional<HttpTarget> WinInetTransport::SplitUrl(std::u16string_view url) {
 }
 
 std::unique_ptr<HttpSession> WinInetTransport::OpenSession() {
-  HINTERNET session = InternetOpenW(text::ToWide(userAgent_).c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
+  HINTERNET session = InternetOpenW(text::ToWide(m_userAgent).c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
                                     nullptr, nullptr, 0);
   if (!session) ThrowLastError();
-  SetLimits(session, limits_);
-  return std::make_unique<WinInetSession>(session, limits_);
+  SetLimits(session, m_limits);
+  return std::make_unique<WinInetSession>(session, m_limits);
 }
 
 std::unique_ptr<HttpTransport> MakeHttpTransport(std::u16string_view applicationName) {

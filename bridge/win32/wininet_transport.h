@@ -13,6 +13,6 @@ class WinInetTransport : public HttpTransport {
   std::unique_ptr<HttpSession> OpenSession() override;
 
  private:
-  std::u16string userAgent_;
-  TransportLimits limits_;
+  std::u16string m_userAgent;
+  TransportLimits m_limits;
 };

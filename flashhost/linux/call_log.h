@@ -1,26 +1,27 @@
 // The call log (tobrin --log): one line per event, with a time stamp, so a
-// user or a course author can see what a disc does. Off unless opened.
+// user or a course author can see what a disc does. The program makes one
+// and hands it to whoever writes to it.
 #pragma once
 
-#include <cstdio>
-#include <string>
 #include <string_view>
 
 namespace flashhost {
 
-class CallLog {
+class CallLogSink {
  public:
-  // Writes to standard error when `file` is empty, else appends to `file`.
-  // False when the file cannot be opened.
-  static bool Open(const std::string& file);
-  static bool On() { return s_out != nullptr; }
+  virtual ~CallLogSink() = default;
+  // Whether lines go anywhere: what only a line would need is left undone.
+  virtual bool On() const = 0;
   // One line: the time stamp, the kind of event ("call", "load", ...), the
-  // text. Control characters in the text are written as "\xNN", so one
-  // event stays one line.
-  static void Write(std::string_view kind, std::string_view text);
+  // text.
+  virtual void Write(std::string_view kind, std::string_view text) = 0;
+};
 
- private:
-  static std::FILE* s_out;
+// No log was asked for.
+class NullCallLog : public CallLogSink {
+ public:
+  bool On() const override { return false; }
+  void Write(std::string_view, std::string_view) override {}
 };
 
 }  // namespace flashhost

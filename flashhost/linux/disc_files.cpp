@@ -2,7 +2,7 @@
 
 #include <sys/stat.h>
 
-#include "flashhost/linux/served_files.h"
+#include "flashhost/linux/path_rules.h"
 
 namespace flashhost {
 

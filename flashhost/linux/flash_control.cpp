@@ -1,64 +1,23 @@
 #include "flashhost/linux/flash_control.h"
 
-#include <gio/gio.h>
-#include <libsoup/soup.h>
-#include <unistd.h>
 #include <webkit2/webkit2.h>
 
-#include <algorithm>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "base/text.h"
 #include "flashhost/linux/call_channel.h"
-#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/drawing_setup.h"
 #include "flashhost/linux/host_scheme.h"
-#include "flashhost/linux/image_stream.h"
+#include "flashhost/linux/page_console.h"
 #include "flashhost/linux/page_rules.h"
-#include "flashhost/linux/restart_policy.h"
-#include "flashhost/linux/served_files.h"
+#include "flashhost/linux/page_watch.h"
+#include "flashhost/linux/sandbox_paths.h"
+#include "flashhost/linux/scheme_server.h"
 #include "flashhost/linux/startup_marks.h"
+#include "flashhost/linux/web_process_sandbox.h"
 #include "flashhost/linux/web_process_setup.h"
 
 namespace flashhost {
-
-namespace {
-
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string exe(path, static_cast<std::size_t>(n));
-  return exe.substr(0, exe.rfind('/'));
-}
-
-// What the pages the scheme serves may do. No script of a page's own runs,
-// and none a movie hands over as a "javascript:" link: scripts come only
-// from the host's files and Ruffle's, and WebKit runs a "javascript:"
-// address only where inline script may run. WebAssembly may be compiled
-// (Ruffle is a module), eval may not: host.js answers the one Function
-// Ruffle builds, for calls, without the engine's eval. Ruffle's background
-// timer is a worker made from a blob, and its styles are inline. Movies
-// read the disc, the host's files and web addresses, as before; Ruffle
-// opens some links by submitting a form, which only web addresses may
-// take, and where those go OnDecidePolicy decides.
-constexpr char kContentSecurityPolicy[] =
-    "default-src 'none'; "
-    "script-src tobrin://app/host.js tobrin://app/ruffle/ 'wasm-unsafe-eval'; "
-    "worker-src blob:; "
-    "style-src 'unsafe-inline'; "
-    "connect-src tobrin: blob: data: http: https:; "
-    "img-src tobrin: blob: data: http: https:; "
-    "media-src tobrin: blob: data: http: https:; "
-    "font-src tobrin: blob: data:; "
-    "frame-src 'none'; object-src 'none'; base-uri 'none'; "
-    "form-action http: https:";
-
-}  // namespace
 
 namespace {
 
@@ -68,115 +27,36 @@ const DrawingSetup& Drawing() {
   return setup;
 }
 
-}  // namespace
-
-HostFiles HostFilesUnder(const std::string& prefix) {
-  // Absolute and without "bin/..": the sandboxed web process is shown these
-  // folders alone, and would find no "bin" to walk through.
-  const std::string root = RealPath(prefix).value_or(prefix);
-  std::string host = root + "/share/tobrin/host";
-  return {host, host + "/ruffle", root + "/lib/tobrin"};
+// A file named to the user, so without the "bin/.." it is found by.
+std::string Named(const std::string& file) {
+  gchar* canonical = g_canonicalize_filename(file.c_str(), nullptr);
+  std::string named = canonical;
+  g_free(canonical);
+  return named;
 }
-
-HostFiles FindHostFiles() {
-  return HostFilesUnder(ProgramFolder() + "/..");
-}
-
-namespace {
-
-// Files of a disc image up to this size are read whole, in one go; longer
-// ones are streamed.
-constexpr std::uint32_t kReadWholeLimit = 1024 * 1024;  // bytes
 
 }  // namespace
 
 struct FlashControl::Impl {
   Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
-       MoviePathResolver resolveMovie, CallNotification notify, FlashControlOptions controlOptions)
+       MoviePathResolver resolveMovie, CallNotification notify, CallLogSink& callLog,
+       FlashControlOptions controlOptions)
       : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
         files(hostFiles),
         resolve(std::move(resolveMovie)),
         onCall(std::move(notify)),
+        log(callLog),
         options(controlOptions),
         channel([this](const std::string& request) { return HandleCall(request); },
-                [this] { channelUp = everUp = true; },
-                [](char level, const std::string& line) { LogConsoleLine(level, line); }) {}
+                [this] { watch.ChannelUp(); },
+                [this](char level, const std::string& line) { TakeConsoleLine(level, line, log); }),
+        watch(callLog, [this] {
+          pendingUrl = lastMovieUrl;
+          RestartPage();
+        }) {}
 
   ~Impl() {
-    StopChecks();
     if (pageStart) g_source_remove(pageStart);
-    if (failureReport) g_source_remove(failureReport);
-  }
-
-  // The page's console, sorted for the call log; the page's own notes for
-  // the user.
-  static void LogConsoleLine(char level, const std::string& line) {
-    if (level == 'n') {
-      TellOnce(line);
-      return;
-    }
-    ConsoleLine sorted = SortConsoleLine(level, line);
-    CallLog::Write(sorted.kind, sorted.text);
-  }
-
-  // The host page's notes (the renderer it had to fall back to) are for the
-  // user: on standard error and in the call log, once per run, however many
-  // movies the page plays.
-  static void TellOnce(const std::string& note) {
-    static std::vector<std::string> told;
-    if (std::find(told.begin(), told.end(), note) != told.end()) return;
-    told.push_back(note);
-    std::fprintf(stderr, "tobrin: %s\n", note.c_str());
-    if (CallLog::On()) CallLog::Write("note", note);
-  }
-
-  static gboolean OnChannelCheck(gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    self->channelCheck = 0;
-    if (!self->channelUp) self->FailForMissingChannel();
-    return G_SOURCE_REMOVE;
-  }
-
-  static gboolean OnPageCheck(gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    self->pageCheck = 0;
-    if (!self->channelUp) self->FailForMissingChannel();
-    return G_SOURCE_REMOVE;
-  }
-
-  void StopChecks() {
-    if (channelCheck) g_source_remove(channelCheck);
-    if (pageCheck) g_source_remove(pageCheck);
-    channelCheck = pageCheck = 0;
-  }
-
-  // The caller hears of a failure once, from the main loop rather than from
-  // inside WebKit's signal: it shows a message box, whose loop runs on.
-  void Fail(std::function<void()> tell) {
-    if (stopped) return;
-    stopped = true;
-    StopChecks();
-    failure = std::move(tell);
-    failureReport = g_idle_add(
-        [](gpointer data) -> gboolean {
-          auto* self = static_cast<Impl*>(data);
-          self->failureReport = 0;
-          if (self->failure) self->failure();
-          return G_SOURCE_REMOVE;
-        },
-        this);
-  }
-
-  void FailForMissingChannel() {
-    Fail([this] {
-      if (onChannelMissing) onChannelMissing();
-    });
-  }
-
-  // On standard error, and in the call log when there is one.
-  static void Tell(const std::string& line) {
-    std::fprintf(stderr, "tobrin: %s\n", line.c_str());
-    if (CallLog::On()) CallLog::Write("web-process", line);
   }
 
   // The page is gone with its web process; the movie, its calls and the
@@ -184,38 +64,7 @@ struct FlashControl::Impl {
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                      gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    // Ended by the program itself, on its way out.
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || self->stopped) return;
-    const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                                ? "it used more memory than the web view allows"
-                                : "it crashed or was killed";
-    self->StopChecks();
-    self->pageReady = false;
-    self->channelUp = false;
-    self->webProcessGone = true;
-    const std::string what = "the web process that plays the movies ended (" + why + ")";
-    if (!self->restarts.RestartAfterDeath(RestartPolicy::Clock::now())) {
-      Tell(what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
-           std::to_string(kDeathWindow.count()) + " s: it is not started again");
-      // One that never came up at all died of the extension it loads.
-      if (!self->everUp) {
-        self->FailForMissingChannel();
-      } else {
-        self->Fail([self, why] {
-          if (self->onWebProcessLost) self->onWebProcessLost(why);
-        });
-      }
-      return;
-    }
-    Tell(what + "; a new one starts with " + self->lastMovieUrl.value_or(kHostPage));
-    self->pendingUrl = self->lastMovieUrl;
-    if (self->inCall) {
-      // The movie's call waits in a nested loop (a download, a message):
-      // the new page's calls would come in while it does.
-      self->restartAfterCall = true;
-    } else {
-      self->RestartPage();
-    }
+    self->watch.WebProcessEnded(reason, self->lastMovieUrl.value_or(kHostPage), self->inCall);
   }
 
   void RestartPage() {
@@ -224,18 +73,8 @@ struct FlashControl::Impl {
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error,
                                gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    if (self->pageReady || self->webProcessGone || self->stopped || !uri ||
-        !g_str_has_prefix(uri, kHostPage) ||
-        g_error_matches(error, WEBKIT_NETWORK_ERROR, WEBKIT_NETWORK_ERROR_CANCELLED)) {
-      return FALSE;
-    }
-    std::string why = error ? error->message : "";
-    self->Fail([self, why] {
-      if (self->onPageFailed) self->onPageFailed(why);
-    });
-    // No error page of WebKit's: the caller tells the user.
-    return TRUE;
+    // No error page of WebKit's for the host page: the caller tells the user.
+    return static_cast<Impl*>(data)->watch.PageFailed(uri, error);
   }
 
   std::optional<std::string> HandleCall(const std::string& request) {
@@ -255,10 +94,7 @@ struct FlashControl::Impl {
 
   void EndCall() {
     inCall = false;
-    if (restartAfterCall) {
-      restartAfterCall = false;
-      RestartPage();
-    }
+    watch.CallEnded();
   }
 
   void RunLoad(const std::string& url) {
@@ -280,75 +116,7 @@ struct FlashControl::Impl {
   }
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    const gchar* path = webkit_uri_scheme_request_get_path(request);
-    // Decoding refuses an encoded NUL; a "/" encoded as %2F becomes a
-    // separator like any other and is checked as one.
-    gchar* decoded =
-        path ? g_uri_unescape_string(path[0] == '/' ? path + 1 : path, nullptr) : nullptr;
-    std::optional<ServedFile> file;
-    if (decoded) {
-      MarkStartup("page-served");
-      if (g_str_has_suffix(decoded, ".wasm")) MarkStartup("module-read");
-      file = self->roots.Resolve(decoded);
-      if (file && (g_str_has_prefix(decoded, "disc/") || g_str_has_prefix(decoded, "movie/"))) {
-        MarkStartup("movie-requested");
-      }
-    }
-    g_free(decoded);
-    GInputStream* stream = nullptr;
-    goffset size = 0;
-    if (file && file->image) {
-      const DiscImage::Entry& entry = file->entry;
-      if (entry.size <= kReadWholeLimit) {
-        if (auto content = file->image->Read(entry)) {
-          size = static_cast<goffset>(content->size());
-          auto* held = new std::string(std::move(*content));
-          GBytes* bytes = g_bytes_new_with_free_func(
-              held->data(), held->size(),
-              [](gpointer data) { delete static_cast<std::string*>(data); }, held);
-          stream = g_memory_input_stream_new_from_bytes(bytes);
-          g_bytes_unref(bytes);
-        }
-      } else if (auto offset = file->image->OffsetOf(entry)) {
-        // Videos and other long files come from the image as they play.
-        size = static_cast<goffset>(entry.size);
-        stream = NewFileRangeStream(file->image->Path(), *offset, entry.size);
-      }
-    } else if (file) {
-      GFile* handle = g_file_new_for_path(file->path.c_str());
-      GFileInputStream* fileStream = g_file_read(handle, nullptr, nullptr);
-      stream = fileStream ? G_INPUT_STREAM(fileStream) : nullptr;
-      if (fileStream) {
-        GFileInfo* info = g_file_input_stream_query_info(fileStream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                                                         nullptr, nullptr);
-        if (info) {
-          size = g_file_info_get_size(info);
-          g_object_unref(info);
-        }
-      }
-      g_object_unref(handle);
-    }
-    if (!stream) {
-      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served");
-      webkit_uri_scheme_request_finish_error(request, error);
-      g_error_free(error);
-      return;
-    }
-    std::string type = ContentTypeFor(file->path);
-    WebKitURISchemeResponse* response = webkit_uri_scheme_response_new(stream, size);
-    webkit_uri_scheme_response_set_status(response, 200, "OK");
-    // Setting headers replaces the content type set before, so it goes in
-    // with them.
-    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
-    soup_message_headers_replace(headers, "Content-Type", type.c_str());
-    soup_message_headers_replace(headers, "Access-Control-Allow-Origin", "*");
-    soup_message_headers_replace(headers, "Content-Security-Policy", kContentSecurityPolicy);
-    webkit_uri_scheme_response_set_http_headers(response, headers);
-    webkit_uri_scheme_response_set_content_type(response, type.c_str());
-    webkit_uri_scheme_request_finish_with_response(request, response);
-    g_object_unref(response);
-    g_object_unref(stream);
+    ServeSchemeRequest(request, static_cast<Impl*>(data)->roots);
   }
 
   // The page stays the host page whatever a movie asks for: a link a movie
@@ -375,47 +143,10 @@ struct FlashControl::Impl {
     return TRUE;
   }
 
-  // The web process sees the machine's libraries and data, its own folders,
-  // and of the program's only what it reads itself: the host's files and
-  // Ruffle's, the extension, the call socket's folder and the drives'
-  // folders (disc images are read by the program). Said once when the
-  // machine allows no sandbox, as in some containers: in the call log when
-  // it is on, else on standard error.
-  void SetUpSandbox(const std::vector<ServedDisc>& drives) {
-    // The machine does not change while the program runs: tried once.
-    const std::string& why = WhyNoSandbox();
-    if (!why.empty()) {
-      static bool told = false;
-      if (!told) {
-        // In the call log when there is one, where a user looks first.
-        if (CallLog::On()) {
-          CallLog::Write("sandbox", "the web view runs without its sandbox: " + why);
-        } else {
-          std::fprintf(stderr, "tobrin: the web view runs without its sandbox: %s\n", why.c_str());
-        }
-        told = true;
-      }
-      return;
-    }
-    webkit_web_context_set_sandbox_enabled(context, TRUE);
-    std::vector<std::string> paths = {files.hostDir, files.ruffleDir, files.extensionDir};
-    const std::string& socket = channel.SocketPath();
-    if (!socket.empty()) paths.push_back(socket.substr(0, socket.rfind('/')));
-    for (const ServedDisc& drive : drives) {
-      if (g_file_test(drive.folder.c_str(), G_FILE_TEST_IS_DIR)) paths.push_back(drive.folder);
-    }
-    for (const std::string& path : paths) {
-      // A path must be absolute and may not hold ".." for WebKit.
-      if (auto real = RealPath(path))
-        webkit_web_context_add_path_to_sandbox(context, real->c_str(), TRUE);
-    }
-  }
-
   static gboolean StartPage(gpointer data) {
     auto* self = static_cast<Impl*>(data);
     self->pageStart = 0;
-    if (self->stopped) return G_SOURCE_REMOVE;
-    self->webProcessGone = false;
+    if (!self->watch.AskForPage()) return G_SOURCE_REMOVE;
     std::vector<std::string> query;
     if (self->options.answerCallsInPage) query.push_back("calls=page");
     if (self->options.logConsole) query.push_back("log=1");
@@ -430,23 +161,12 @@ struct FlashControl::Impl {
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
     self->pageToLoad = page;
     webkit_web_view_load_uri(self->view, page.c_str());
-    // From here, not from the page's load: a page that never loads, a web
-    // process that never starts and an extension that never says hello are
-    // all told.
-    self->pageCheck = g_timeout_add(kPageWaitMs, &Impl::OnPageCheck, self);
     return G_SOURCE_REMOVE;
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    // A load the dead web process left behind is no page.
-    if (event != WEBKIT_LOAD_FINISHED || self->pageReady || self->stopped || self->webProcessGone)
-      return;
-    MarkStartup("page-loaded");
-    self->pageReady = true;
-    if (!self->channelUp) {
-      self->channelCheck = g_timeout_add(kCallChannelWaitMs, &Impl::OnChannelCheck, self);
-    }
+    if (event != WEBKIT_LOAD_FINISHED || !self->watch.PageLoaded()) return;
     if (self->pendingUrl) self->RunLoad(*self->pendingUrl);
     self->pendingUrl.reset();
   }
@@ -455,25 +175,13 @@ struct FlashControl::Impl {
   HostFiles files;
   MoviePathResolver resolve;
   CallNotification onCall;
+  CallLogSink& log;
   FlashControlOptions options;
   CallChannel channel;
-  bool channelUp = false;
-  bool everUp = false;  // a web process of this control's said hello
-  unsigned channelCheck = 0;
-  unsigned pageCheck = 0;
-  std::function<void()> onChannelMissing;
-  std::function<void(const std::string&)> onPageFailed;
-  std::function<void(const std::string&)> onWebProcessLost;
-  bool stopped = false;  // a failure was reported: nothing more is
-  std::function<void()> failure;
-  unsigned failureReport = 0;
-  RestartPolicy restarts;
-  bool webProcessGone = false;    // until the page is asked for again
-  bool restartAfterCall = false;  // it died while a call waited
+  PageWatch watch;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
-  unsigned pageStart = 0;  // until the page is asked for
-  bool pageReady = false;
+  unsigned pageStart = 0;                 // until the page is asked for
   std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
   std::optional<std::string> lastMovieUrl;  // what a new web process plays
@@ -483,12 +191,12 @@ struct FlashControl::Impl {
 
 FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                            std::vector<ServedDisc> drives, MoviePathResolver resolve,
-                           CallNotification onCall, FlashControlOptions options)
+                           CallNotification onCall, CallLogSink& log, FlashControlOptions options)
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
-                                    options)) {
+                                    log, options)) {
   Impl& impl = *m_impl;
   impl.context = webkit_web_context_new();
-  impl.SetUpSandbox(drives);
+  SetUpSandbox(impl.context, SandboxPaths(files, impl.channel.SocketPath(), drives), log);
   g_signal_connect(impl.context, "initialize-web-extensions",
                    G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
   webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,
@@ -557,7 +265,7 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   if (!file) return;
   std::string url = m_impl->roots.MovieUrl(*file);
   m_impl->lastMovieUrl = url;
-  if (m_impl->pageReady) {
+  if (m_impl->watch.PageReady()) {
     m_impl->RunLoad(url);
     return;
   }
@@ -571,31 +279,23 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
 }
 
 void FlashControl::SetChannelMissingHandler(std::function<void()> handler) {
-  m_impl->onChannelMissing = std::move(handler);
+  m_impl->watch.SetChannelMissingHandler(std::move(handler));
 }
 
 void FlashControl::SetPageFailedHandler(std::function<void(const std::string& why)> handler) {
-  m_impl->onPageFailed = std::move(handler);
+  m_impl->watch.SetPageFailedHandler(std::move(handler));
 }
 
 void FlashControl::SetWebProcessLostHandler(std::function<void(const std::string& why)> handler) {
-  m_impl->onWebProcessLost = std::move(handler);
+  m_impl->watch.SetWebProcessLostHandler(std::move(handler));
 }
 
 std::string FlashControl::ExtensionFile() const {
-  // Named to the user, so without the "bin/.." it is found by.
-  gchar* file = g_canonicalize_filename(
-      (m_impl->files.extensionDir + "/libtobrin-calls.so").c_str(), nullptr);
-  std::string named = file;
-  g_free(file);
-  return named;
+  return Named(flashhost::ExtensionFile(m_impl->files));
 }
 
 std::string FlashControl::PageFile() const {
-  gchar* file = g_canonicalize_filename((m_impl->files.hostDir + "/host.html").c_str(), nullptr);
-  std::string named = file;
-  g_free(file);
-  return named;
+  return Named(HostPageFile(m_impl->files));
 }
 
 void FlashControl::SetReturnValue(std::u16string_view reply) {

@@ -14,21 +14,11 @@
 #include <string_view>
 #include <vector>
 
+#include "flashhost/linux/call_log.h"
+#include "flashhost/linux/host_files.h"
 #include "flashhost/linux/served_files.h"
 
 namespace flashhost {
-
-// Where the host's own files are.
-struct HostFiles {
-  std::string hostDir;       // host.html, host.js
-  std::string ruffleDir;     // Ruffle's web build
-  std::string extensionDir;  // the web process extension
-};
-
-// The installed layout, relative to the running program:
-// <prefix>/bin/<program>, <prefix>/share/tobrin/host, <prefix>/lib/tobrin.
-HostFiles FindHostFiles();
-HostFiles HostFilesUnder(const std::string& prefix);
 
 // The local file a movie path names (drive letters mapped, relative paths
 // taken from the current folder), or nothing.
@@ -48,20 +38,12 @@ struct FlashControlOptions {
   bool logConsole = false;
 };
 
-// How long after the page has loaded the web process extension has to say
-// hello before the call channel is taken for broken.
-inline constexpr unsigned kCallChannelWaitMs = 5000;
-// How long after the page has been asked for it has to have said hello: a
-// first start on a loaded two-core machine takes seconds before the page
-// has loaded.
-inline constexpr unsigned kPageWaitMs = 30000;
-
 class FlashControl {
  public:
   // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
-  // holds, and nothing else of the user's.
+  // holds, and nothing else of the user's. `log` outlives the control.
   FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
-               MoviePathResolver resolve, CallNotification onCall,
+               MoviePathResolver resolve, CallNotification onCall, CallLogSink& log,
                FlashControlOptions options = {});
   ~FlashControl();
   FlashControl(const FlashControl&) = delete;
@@ -83,7 +65,7 @@ class FlashControl {
   // of them, nothing more is.
 
   // The page's call channel is not up kCallChannelWaitMs after the page has
-  // loaded or kPageWaitMs after it was asked for, or every web process died
+  // loaded or kPageWaitMs after it was asked for (see PageWatch), or every web process died
   // before it was: the web process extension did not load.
   void SetChannelMissingHandler(std::function<void()> handler);
   // The host page could not be loaded, for the web view's reason `why`.

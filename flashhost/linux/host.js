@@ -154,7 +154,8 @@
   };
 
   // With "log=1" in the page's address (tobrin --log), the console's lines
-  // (the movie's trace() output among Ruffle's) go to the program's log.
+  // (Ruffle's own, the page's) and the movie's trace() lines go to the
+  // program's log.
   const logConsole = pageOptions.get("log") === "1";
   function consoleText(args) {
     const parts = Array.prototype.slice.call(args);
@@ -242,6 +243,15 @@
     }
   }
 
+  // The movie's trace() lines, as Ruffle's trace observer hands them over.
+  // Ruffle gives the observer to the instance a load makes, and makes one
+  // anew for each movie: set once the load has made it, before the movie's
+  // first frame can run.
+  function observeTraces() {
+    if (typeof window.tobrinConsole !== "function") return;
+    player.traceObserver = (line) => window.tobrinConsole("t", String(line));
+  }
+
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
   function load(url) {
@@ -258,7 +268,8 @@
     }
     // A movie's relative addresses lead from its own folder, as in the
     // Flash runtime's own host, not from the host page's.
-    player.load({ url: url, base: new URL(".", url).href, allowScriptAccess: true });
+    const loading = player.load({ url: url, base: new URL(".", url).href, allowScriptAccess: true });
+    if (logConsole) loading.then(observeTraces);
   }
 
   window.tobrinHost = {

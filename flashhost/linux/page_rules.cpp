@@ -40,4 +40,11 @@ ConsoleLine SortConsoleLine(char level, std::string_view line) {
   return {kind, std::string(message == std::string_view::npos ? line : line.substr(message + 1))};
 }
 
+std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
+  if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
+  ConsoleLine sorted = SortConsoleLine(level, line);
+  if (sorted.kind == "trace") return std::nullopt;
+  return sorted;
+}
+
 }  // namespace flashhost

@@ -1,6 +1,6 @@
-// The host page's two plain decisions, apart from the web view so that a
-// table can test them: where a link goes, and what a line of the page's
-// console is in the call log.
+// The host page's plain decisions, apart from the web view so that a table
+// can test them: where a link goes, and what a line of the page's console is
+// in the call log.
 #pragma once
 
 #include <optional>
@@ -30,5 +30,15 @@ struct ConsoleLine {
 // its log as "LEVEL origin message", the movie's trace() lines from its log
 // adapter; other lines are the page's own.
 ConsoleLine SortConsoleLine(char level, std::string_view line);
+
+// The level of a line the movie traced, as Ruffle's trace observer hands it
+// over, and of the page's own notes for the user.
+inline constexpr char kTraceLevel = 't';
+inline constexpr char kNoteLevel = 'n';
+
+// What a line the page hands over is in the call log, or nothing: the
+// trace observer brings the movie's trace() lines, which Ruffle's log then
+// repeats in its own wording.
+std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line);
 
 }  // namespace flashhost

@@ -1,11 +1,5 @@
 #include "flashhost/linux/served_files.h"
 
-#include <sys/stat.h>
-
-#include <climits>
-#include <cstdlib>
-#include <memory>
-
 namespace flashhost {
 
 namespace {
@@ -15,24 +9,6 @@ bool EndsWith(std::string_view text, std::string_view tail) {
 }
 
 }  // namespace
-
-std::optional<std::string> RealPath(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
-  if (!real) return std::nullopt;
-  return std::string(real.get());
-}
-
-bool StaysBelow(std::string_view relative) {
-  if (relative.find('\0') != std::string_view::npos) return false;
-  std::size_t start = 0;
-  while (start <= relative.size()) {
-    std::size_t end = relative.find('/', start);
-    if (end == std::string_view::npos) end = relative.size();
-    if (relative.substr(start, end - start) == "..") return false;
-    start = end + 1;
-  }
-  return true;
-}
 
 std::string ContentTypeFor(std::string_view fileName) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
@@ -52,22 +28,6 @@ std::string ContentTypeFor(std::string_view fileName) {
     if (EndsWith(fileName, extension)) return std::string(type);
   }
   return "application/x-shockwave-flash";
-}
-
-std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative) {
-  // Checked on the text first, so that not even a lookup leaves the root.
-  if (!StaysBelow(relative)) return std::nullopt;
-
-  auto realRoot = RealPath(root);
-  if (!realRoot) return std::nullopt;
-  auto real = RealPath(*realRoot + "/" + std::string(relative));
-  if (!real) return std::nullopt;
-  // A symbolic link may still point outside.
-  std::string prefix = *realRoot == "/" ? "/" : *realRoot + "/";
-  if (real->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
-  struct stat info {};
-  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
-  return real;
 }
 
 std::string EscapeUriPath(std::string_view path) {

@@ -15,18 +15,6 @@ namespace flashhost {
 // carry none.
 std::string ContentTypeFor(std::string_view fileName);
 
-// The absolute path without links or "..", of something that exists.
-std::optional<std::string> RealPath(const std::string& path);
-
-// Whether a relative path, taken as text, stays below where it starts: no
-// ".." part and no NUL.
-bool StaysBelow(std::string_view relative);
-
-// The regular file that `relative` (a decoded URI path below `root`) names,
-// as an absolute path. Nothing when it would leave the root (through "..", an
-// absolute part or a symbolic link) or names no regular file.
-std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative);
-
 // A path with every byte outside the unreserved set and "/" percent-encoded.
 std::string EscapeUriPath(std::string_view path);
 

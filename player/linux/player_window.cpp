@@ -18,10 +18,11 @@ void PlayerWindow::EndRun() {
 }
 
 PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-                           const std::string& iconPath)
+                           const std::string& iconPath, flashhost::CallLogSink& log)
     : m_hostFiles(std::move(files)),
       m_drives(std::move(drives)),
       m_discs(discs),
+      m_log(log),
       m_files(m_drives, m_discs, MakeDownloadTransport()) {
   m_icon = gdk_pixbuf_new_from_file(iconPath.c_str(), nullptr);
 }
@@ -181,19 +182,19 @@ Point PlayerWindow::ClientOrigin() {
 }
 
 void PlayerWindow::ShowNoContentMessage(std::u16string_view text) {
-  ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kNone);
+  ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kNone, m_log);
   while (auto path = ChooseDiscPath(nullptr)) {
     CourseDisc disc = OpenCourseDisc(*path, m_discs);
     if (disc.folder) {
       m_chosenDisc = std::move(disc.folder);
       return;
     }
-    ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning);
+    ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning, m_log);
   }
 }
 
 void PlayerWindow::ShowErrorMessage(std::u16string_view text) {
-  ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kStop);
+  ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kStop, m_log);
 }
 
 void PlayerWindow::EnterContentDrive(char16_t letter) {

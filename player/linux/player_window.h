@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
 #include "player/linux/drive_mapped_files.h"
@@ -20,9 +21,10 @@
 class PlayerWindow : public PlayerCore {
  public:
   // `iconPath`: the program's icon, a picture file GDK can read. `discs`
-  // holds the disc images of the drive map and outlives the window.
+  // holds the disc images of the drive map and outlives the window, as
+  // does `log`.
   PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-               const std::string& iconPath);
+               const std::string& iconPath, flashhost::CallLogSink& log);
   ~PlayerWindow() override;
   PlayerWindow(const PlayerWindow&) = delete;
   PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -102,6 +104,7 @@ class PlayerWindow : public PlayerCore {
   flashhost::HostFiles m_hostFiles;
   DriveMap m_drives;
   flashhost::DiscFiles& m_discs;
+  flashhost::CallLogSink& m_log;
   // The current folder as a Windows path ("E:\\" once the disc plays); empty
   // until then, when the process's own stands in.
   std::u16string m_currentFolder;

@@ -3,31 +3,26 @@
 #include <glib.h>
 
 #include <chrono>
-#include <cstdio>
 #include <stdexcept>
 
-#include "base/program_name.h"
 #include "base/text.h"
 #include "bridge/call_notification.h"
-#include "flashhost/linux/call_log.h"
 #include "flashhost/linux/restart_policy.h"
 #include "player/linux/call_log_lines.h"
 #include "player/linux/movie_file.h"
 #include "player/linux/player_window.h"
-#include "ui/linux/message_box.h"
-
-using flashhost::CallLog;
+#include "ui/linux/problem_report.h"
 
 void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
   std::vector<flashhost::ServedDisc> discs;
   for (const MappedDrive& drive : m_drives.CdRomDrives())
     discs.push_back({drive.letter, drive.folder});
   flashhost::FlashControlOptions options;
-  options.logConsole = CallLog::On();
+  options.logConsole = m_log.On();
   m_flash = std::make_unique<flashhost::FlashControl>(
       m_hostFiles, m_discs, std::move(discs),
       [this](std::u16string_view path) { return LocalMovieFile(path); },
-      [this](const char16_t* request) { HandleCall(request); }, options);
+      [this](const char16_t* request) { HandleCall(request); }, m_log, options);
   m_flash->SetChannelMissingHandler([this] { EndForMissingChannel(); });
   m_flash->SetPageFailedHandler([this](const std::string& why) { EndForFailedPage(why); });
   m_flash->SetWebProcessLostHandler([this](const std::string& why) { EndForLostWebProcess(why); });
@@ -50,9 +45,9 @@ void PlayerWindow::EnableFullScreen() {
 }
 
 void PlayerWindow::LoadMovie(std::u16string_view path) {
-  if (CallLog::On()) {
+  if (m_log.On()) {
     auto file = LocalMovieFile(path);
-    CallLog::Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
+    m_log.Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
   }
   if (m_flash) m_flash->LoadMovie(0, path);
 }
@@ -89,9 +84,8 @@ void PlayerWindow::EndForLostWebProcess(const std::string& why) {
 }
 
 void PlayerWindow::EndFor(Failure failure, const std::string& problem) {
-  std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
   m_failure = failure;
-  ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(problem), MessageIcon::kWarning);
+  ReportProblem(GTK_WINDOW(m_window), problem, m_log);
   Close();
 }
 
@@ -123,7 +117,7 @@ void PlayerWindow::PostCommand(std::uint32_t id) {
 }
 
 void PlayerWindow::SetReturnValue(std::u16string_view reply) {
-  if (CallLog::On()) m_loggedReply = std::u16string(reply);
+  if (m_log.On()) m_loggedReply = std::u16string(reply);
   if (m_flash) m_flash->SetReturnValue(reply);
 }
 
@@ -136,9 +130,9 @@ void PlayerWindow::HandleCall(const char16_t* request) {
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  if (CallLog::On()) {
-    CallLog::Write("call", CallLogLine(request, m_loggedReply,
-                                       std::chrono::steady_clock::now() - start, failure));
+  if (m_log.On()) {
+    m_log.Write("call", CallLogLine(request, m_loggedReply,
+                                    std::chrono::steady_clock::now() - start, failure));
   }
   // Reported after the call is logged: the message waits for the user.
   if (failure) ReportError(std::runtime_error(*failure));

@@ -10,12 +10,9 @@
 #include "base/program_name.h"
 #include "base/text.h"
 #include "bridge/download.h"
-#include "flashhost/linux/call_log.h"
 #include "player/linux/call_log_lines.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/download_progress.h"
-
-using flashhost::CallLog;
 
 std::unique_ptr<CurlTransport> PlayerWindow::MakeDownloadTransport() {
   TransportLimits limits;
@@ -27,7 +24,7 @@ std::unique_ptr<CurlTransport> PlayerWindow::MakeDownloadTransport() {
 }
 
 void PlayerWindow::OpenFolder(std::u16string_view path) {
-  if (CallLog::On()) CallLog::Write("folder", text::Utf16ToUtf8(m_files.LocalFolder(path)));
+  if (m_log.On()) m_log.Write("folder", text::Utf16ToUtf8(m_files.LocalFolder(path)));
   m_files.OpenFolder(path);
 }
 
@@ -38,7 +35,7 @@ std::int32_t PlayerWindow::DownloadFile(std::u16string_view url, std::u16string_
       GTK_WINDOW(m_window), url, m_files.Transport(),
       [&] { return m_files.DownloadFile(url, target); }, m_downloadCancel);
   m_downloadCancel.reset();
-  if (CallLog::On()) {
+  if (m_log.On()) {
     const std::u16string local = m_files.LocalFile(target);
     // The last bytes may have come after the last progress report.
     GStatBuf stored;
@@ -46,8 +43,8 @@ std::int32_t PlayerWindow::DownloadFile(std::u16string_view url, std::u16string_
         g_stat(text::Utf16ToUtf8(local).c_str(), &stored) == 0) {
       outcome.bytes = stored.st_size;
     }
-    CallLog::Write("download",
-                   DownloadLogLine(url, local, outcome, std::chrono::steady_clock::now() - start));
+    m_log.Write("download",
+                DownloadLogLine(url, local, outcome, std::chrono::steady_clock::now() - start));
   }
   // A cancelled download ends as a broken connection does, with the earlier
   // target kept, but the user who cancelled it is told nothing.

@@ -23,32 +23,32 @@ class DownloadServerTest : public testing::Test {
   static void SetUpTestSuite() {
     // The loopback server is reached directly, whatever proxy is configured.
     SetEnvironment("no_proxy", "127.0.0.1");
-    server_ = new DownloadServer();
+    m_server = new DownloadServer();
   }
   static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
+    delete m_server;
+    m_server = nullptr;
   }
 
-  void SetUp() override { handlesBefore_ = OpenHandleCount(); }
+  void SetUp() override { m_handlesBefore = OpenHandleCount(); }
   // Whatever happened, every download let go of the sockets and files it had.
-  void TearDown() override { EXPECT_EQ(OpenHandleCount(), handlesBefore_); }
+  void TearDown() override { EXPECT_EQ(OpenHandleCount(), m_handlesBefore); }
 
   std::int32_t Download(std::u16string_view url, std::u16string_view target) {
-    return DownloadFile(url, target, *transport_);
+    return DownloadFile(url, target, *m_transport);
   }
-  std::int32_t Download(std::string_view path) { return Download(server_->Url(path), target_); }
-  std::string Target() const { return ReadFileBytes(folder_.path() / "qavo.rar"); }
-  void KeepOldTarget() { WriteFileBytes(folder_.path() / "qavo.rar", "old"); }
+  std::int32_t Download(std::string_view path) { return Download(m_server->Url(path), m_target); }
+  std::string Target() const { return ReadFileBytes(m_folder.path() / "qavo.rar"); }
+  void KeepOldTarget() { WriteFileBytes(m_folder.path() / "qavo.rar", "old"); }
 
   // Starts a download of a body that never ends in another process and
   // returns the name of its temporary file once it has one.
   std::string StartHangingDownload(std::vector<std::unique_ptr<DownloadProcess>>& processes) {
-    const Names before = folder_.Entries();
-    processes.push_back(std::make_unique<DownloadProcess>(server_->Url("/hang/200000"), target_));
+    const Names before = m_folder.Entries();
+    processes.push_back(std::make_unique<DownloadProcess>(m_server->Url("/hang/200000"), m_target));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-      for (const std::string& name : folder_.Entries()) {
+      for (const std::string& name : m_folder.Entries()) {
         if (std::find(before.begin(), before.end(), name) == before.end()) return name;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -56,20 +56,20 @@ class DownloadServerTest : public testing::Test {
     return {};
   }
 
-  static DownloadServer* server_;
-  std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
-  ScratchFolder folder_;
-  std::u16string target_ = folder_.Child("qavo.rar");
-  std::optional<std::size_t> handlesBefore_;
+  static DownloadServer* m_server;
+  std::unique_ptr<HttpTransport> m_transport = MakeTestTransport();
+  ScratchFolder m_folder;
+  std::u16string m_target = m_folder.Child("qavo.rar");
+  std::optional<std::size_t> m_handlesBefore;
 };
 
-DownloadServer* DownloadServerTest::server_ = nullptr;
+DownloadServer* DownloadServerTest::m_server = nullptr;
 
 TEST_F(DownloadServerTest, EmptyUrlTouchesNothing) {
-  EXPECT_EQ(Download(u"", target_), kDownloadNoUrl);
-  EXPECT_EQ(Download(server_->Url("/bytes/3"), u""), kDownloadNoPath);
-  EXPECT_EQ(Download(u"www.example.com/qavo.rar", target_), kDownloadBadUrl);
-  EXPECT_TRUE(folder_.Entries().empty());
+  EXPECT_EQ(Download(u"", m_target), kDownloadNoUrl);
+  EXPECT_EQ(Download(m_server->Url("/bytes/3"), u""), kDownloadNoPath);
+  EXPECT_EQ(Download(u"www.example.com/qavo.rar", m_target), kDownloadBadUrl);
+  EXPECT_TRUE(m_folder.Entries().empty());
 }
 
 TEST_F(DownloadServerTest, StoresBodiesExactly) {
@@ -78,16 +78,16 @@ TEST_F(DownloadServerTest, StoresBodiesExactly) {
     ASSERT_EQ(Download("/bytes/" + std::to_string(size)), kDownloadOk) << size;
     EXPECT_TRUE(Target() == PatternBytes(size)) << size;
   }
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 // The client's own reads, of any size, give the body exactly.
 TEST_F(DownloadServerTest, ReadsOfAnySizeGiveTheBodyExactly) {
   constexpr std::size_t kBodyBytes = 40000;
-  auto where = transport_->SplitUrl(server_->Url("/bytes/" + std::to_string(kBodyBytes)));
+  auto where = m_transport->SplitUrl(m_server->Url("/bytes/" + std::to_string(kBodyBytes)));
   ASSERT_TRUE(where);
   for (std::size_t size : {7u, 1000u, 100000u}) {
-    auto session = transport_->OpenSession();
+    auto session = m_transport->OpenSession();
     auto connection = session->Connect(*where);
     auto request = connection->OpenRequest(*where);
     request->Send();
@@ -107,7 +107,7 @@ TEST_F(DownloadServerTest, NotFoundKeepsTheOldTarget) {
   KeepOldTarget();
   EXPECT_EQ(Download("/status/404"), kDownloadBadStatus);
   EXPECT_EQ(Target(), "old");
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, FollowsRedirectionsToTheFinalBody) {
@@ -134,23 +134,23 @@ TEST_F(DownloadServerTest, SendsNoBlankOrControlCharacterRaw) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.sent);
-    ASSERT_EQ(Download(server_->Url("/echo/a") + c.query, target_), kDownloadOk);
+    ASSERT_EQ(Download(m_server->Url("/echo/a") + c.query, m_target), kDownloadOk);
     EXPECT_EQ(Target(), std::string(c.sent) + "\ntobrin\nHTTP/1.1");
   }
 }
 
 // Read as a C string, it would be fetched cut short.
 TEST_F(DownloadServerTest, UrlHoldingANulIsRefused) {
-  std::u16string url = server_->Url("/echo/a?x") + u'\0' + u"y";
-  EXPECT_EQ(Download(url, target_), kDownloadBadUrl);
-  EXPECT_TRUE(folder_.Entries().empty());
+  std::u16string url = m_server->Url("/echo/a?x") + u'\0' + u"y";
+  EXPECT_EQ(Download(url, m_target), kDownloadBadUrl);
+  EXPECT_TRUE(m_folder.Entries().empty());
 }
 
 TEST_F(DownloadServerTest, ConnectionCutMidBodyKeepsTheOldTarget) {
   KeepOldTarget();
   EXPECT_THROW(Download("/cut/4000000"), TransportError);
   EXPECT_TRUE(Target() == "old");
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 // Servers that misbehave mid-download. Whatever happens, the old target
@@ -186,7 +186,7 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
       EXPECT_EQ(Download(c.path), kDownloadOk);
       EXPECT_TRUE(Target() == PatternBytes(c.storedBytes));
     }
-    EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+    EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
   }
 }
 
@@ -195,11 +195,11 @@ TEST_F(DownloadServerTest, FaultyServersNeverLeaveAPartialTarget) {
 TEST_F(DownloadServerTest, SilentServerIsLeftAtTheStallLimit) {
   TransportLimits limits;
   limits.stall = std::chrono::seconds(1);
-  transport_ = MakeTestTransport({}, limits);
+  m_transport = MakeTestTransport({}, limits);
   KeepOldTarget();
   EXPECT_THROW(Download("/hang/200000"), TransportError);
   EXPECT_TRUE(Target() == "old");
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 // A download killed mid-body leaves its temporary file behind. The next
@@ -213,10 +213,10 @@ TEST_F(DownloadServerTest, NextDownloadRemovesTheTemporaryFilesOfKilledOnes) {
   const std::string someoneElses = StartHangingDownload(processes);
   ASSERT_FALSE(running.empty() || killed.empty() || someoneElses.empty()) << "no download started";
   const Names lookalikes{"x" + killed, killed + ".keep"};
-  for (const std::string& name : lookalikes) WriteFileBytes(folder_.path() / name, "other");
+  for (const std::string& name : lookalikes) WriteFileBytes(m_folder.path() / name, "other");
   processes[1]->Kill();
   processes[2]->Kill();
-  const std::string whyNot = GiveToAnotherUser(folder_.path() / someoneElses);
+  const std::string whyNot = GiveToAnotherUser(m_folder.path() / someoneElses);
   if (!whyNot.empty()) std::printf("note: %s\n", whyNot.c_str());
 
   ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
@@ -226,13 +226,13 @@ TEST_F(DownloadServerTest, NextDownloadRemovesTheTemporaryFilesOfKilledOnes) {
   left.push_back(running);
   if (whyNot.empty()) left.push_back(someoneElses);
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(folder_.Entries(), left);
+  EXPECT_EQ(m_folder.Entries(), left);
 
   // Once its process is gone, the running download's file goes as well.
   processes[0]->Kill();
   ASSERT_EQ(Download("/bytes/3"), kDownloadOk);
   left.erase(std::find(left.begin(), left.end(), running));
-  EXPECT_EQ(folder_.Entries(), left);
+  EXPECT_EQ(m_folder.Entries(), left);
 }
 
 // A server that does not accept the connection; without a limit the download
@@ -245,42 +245,42 @@ TEST_F(DownloadServerTest, UnansweredConnectionIsLeftAtTheConnectLimit) {
   DownloadServer server;
   TransportLimits limits;
   limits.connect = std::chrono::seconds(1);
-  transport_ = MakeTestTransport({}, limits);
+  m_transport = MakeTestTransport({}, limits);
   KeepOldTarget();
-  EXPECT_THROW(Download(server.TarpitUrl("/bytes/3"), target_), TransportError);
+  EXPECT_THROW(Download(server.TarpitUrl("/bytes/3"), m_target), TransportError);
   EXPECT_TRUE(Target() == "old");
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, UnreachableServerIsATransportError) {
   auto gone = std::make_unique<DownloadServer>();
   std::u16string url = gone->Url("/bytes/3");
   gone.reset();
-  EXPECT_THROW(Download(url, target_), TransportError);
-  EXPECT_TRUE(folder_.Entries().empty());
+  EXPECT_THROW(Download(url, m_target), TransportError);
+  EXPECT_TRUE(m_folder.Entries().empty());
 }
 
 TEST_F(DownloadServerTest, TargetThatCannotBeWrittenIsAFileError) {
-  EXPECT_EQ(Download(server_->Url("/bytes/3"), folder_.Child("missing/qavo.rar")),
+  EXPECT_EQ(Download(m_server->Url("/bytes/3"), m_folder.Child("missing/qavo.rar")),
             kDownloadFileError);
-  EXPECT_EQ(Download(server_->Url("/bytes/3"), ReadOnlyFolderTarget()), kDownloadFileError);
-  fs::create_directory(folder_.path() / "qavo.rar");
+  EXPECT_EQ(Download(m_server->Url("/bytes/3"), ReadOnlyFolderTarget()), kDownloadFileError);
+  fs::create_directory(m_folder.path() / "qavo.rar");
   EXPECT_EQ(Download("/bytes/3"), kDownloadFileError);
-  EXPECT_EQ(folder_.Entries(), Names{"qavo.rar"});
+  EXPECT_EQ(m_folder.Entries(), Names{"qavo.rar"});
 }
 
 TEST_F(DownloadServerTest, FullDiskIsAFileErrorAndKeepsTheOldTarget) {
-  SmallFileSystem disk(folder_, 64 * 1024);
+  SmallFileSystem disk(m_folder, 64 * 1024);
   if (disk.path().empty()) GTEST_SKIP() << disk.whyNot();
   const fs::path target = disk.path() / "qavo.rar";
   WriteFileBytes(target, "old");
-  EXPECT_EQ(Download(server_->Url("/bytes/200000"), target.u16string()), kDownloadFileError);
+  EXPECT_EQ(Download(m_server->Url("/bytes/200000"), target.u16string()), kDownloadFileError);
   EXPECT_EQ(ReadFileBytes(target), "old");
   std::size_t entries = 0;
   for ([[maybe_unused]] const auto& entry : fs::directory_iterator(disk.path())) ++entries;
   EXPECT_EQ(entries, 1u) << "the staging file was left behind";
   // With the space it needs, the same disk takes a body.
-  EXPECT_EQ(Download(server_->Url("/bytes/30000"), target.u16string()), kDownloadOk);
+  EXPECT_EQ(Download(m_server->Url("/bytes/30000"), target.u16string()), kDownloadOk);
   EXPECT_TRUE(ReadFileBytes(target) == PatternBytes(30000));
 }
 

@@ -27,69 +27,69 @@ struct Script {
 
 class ScriptedRequest : public HttpRequest {
  public:
-  explicit ScriptedRequest(Script& s) : s_(s) {}
-  ~ScriptedRequest() override { s_.log.push_back("release request"); }
-  void Send() override { s_.log.push_back("send"); }
-  int QueryStatusCode() override { return s_.status; }
-  std::uint32_t QueryDataAvailable() override { return s_.chunkSize; }
+  explicit ScriptedRequest(Script& s) : m_script(s) {}
+  ~ScriptedRequest() override { m_script.log.push_back("release request"); }
+  void Send() override { m_script.log.push_back("send"); }
+  int QueryStatusCode() override { return m_script.status; }
+  std::uint32_t QueryDataAvailable() override { return m_script.chunkSize; }
   std::size_t Read(std::uint8_t* buffer, std::size_t size) override {
-    s_.log.push_back("read " + std::to_string(size));
-    if (reads_++ == s_.failAtRead) throw TransportError("connection reset");
-    if (piece_ == s_.pieces.size()) return 0;
-    const std::string& piece = s_.pieces[piece_];
-    std::size_t n = std::min(size, piece.size() - offset_);
-    std::copy_n(piece.data() + offset_, n, buffer);
-    offset_ += n;
-    if (offset_ == piece.size()) ++piece_, offset_ = 0;
+    m_script.log.push_back("read " + std::to_string(size));
+    if (m_reads++ == m_script.failAtRead) throw TransportError("connection reset");
+    if (m_piece == m_script.pieces.size()) return 0;
+    const std::string& piece = m_script.pieces[m_piece];
+    std::size_t n = std::min(size, piece.size() - m_offset);
+    std::copy_n(piece.data() + m_offset, n, buffer);
+    m_offset += n;
+    if (m_offset == piece.size()) ++m_piece, m_offset = 0;
     return n;
   }
 
  private:
-  Script& s_;
-  int reads_ = 0;
-  std::size_t piece_ = 0, offset_ = 0;
+  Script& m_script;
+  int m_reads = 0;
+  std::size_t m_piece = 0, m_offset = 0;
 };
 
 class ScriptedConnection : public HttpConnection {
  public:
-  explicit ScriptedConnection(Script& s) : s_(s) {}
-  ~ScriptedConnection() override { s_.log.push_back("release connection"); }
+  explicit ScriptedConnection(Script& s) : m_script(s) {}
+  ~ScriptedConnection() override { m_script.log.push_back("release connection"); }
   std::unique_ptr<HttpRequest> OpenRequest(const HttpTarget& target) override {
-    s_.log.push_back("request GET " + text::Utf16ToUtf8(target.object));
-    if (s_.noRequest) return nullptr;
-    return std::make_unique<ScriptedRequest>(s_);
+    m_script.log.push_back("request GET " + text::Utf16ToUtf8(target.object));
+    if (m_script.noRequest) return nullptr;
+    return std::make_unique<ScriptedRequest>(m_script);
   }
 
  private:
-  Script& s_;
+  Script& m_script;
 };
 
 class ScriptedSession : public HttpSession {
  public:
-  explicit ScriptedSession(Script& s) : s_(s) {}
-  ~ScriptedSession() override { s_.log.push_back("close session"); }
+  explicit ScriptedSession(Script& s) : m_script(s) {}
+  ~ScriptedSession() override { m_script.log.push_back("close session"); }
   std::unique_ptr<HttpConnection> Connect(const HttpTarget& target) override {
-    s_.log.push_back("connect " + text::Utf16ToUtf8(target.host) + ":" +
-                     std::to_string(target.port));
-    if (s_.noConnection) return nullptr;
-    return std::make_unique<ScriptedConnection>(s_);
+    m_script.log.push_back("connect " + text::Utf16ToUtf8(target.host) + ":" +
+                           std::to_string(target.port));
+    if (m_script.noConnection) return nullptr;
+    return std::make_unique<ScriptedConnection>(m_script);
   }
 
  private:
-  Script& s_;
+  Script& m_script;
 };
 
 class ScriptedTransport : public HttpTransport {
  public:
-  explicit ScriptedTransport(Script& s) : s_(s) {}
+  explicit ScriptedTransport(Script& s) : m_script(s) {}
   std::optional<HttpTarget> SplitUrl(std::u16string_view url) override { return SplitHttpUrl(url); }
   std::unique_ptr<HttpSession> OpenSession() override {
-    s_.log.push_back("open session");
-    return std::make_unique<ScriptedSession>(s_);
+    m_script.log.push_back("open session");
+    return std::make_unique<ScriptedSession>(m_script);
   }
 
  private:
-  Script& s_;
+  Script& m_script;
 };
 
 constexpr char16_t kUrl[] = u"http://h:81/a.rar";

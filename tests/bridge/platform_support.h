@@ -34,7 +34,7 @@ class DownloadProcess {
   void Kill();
 
  private:
-  std::intptr_t process_ = 0;
+  std::intptr_t m_process = 0;
 };
 
 // Makes a user other than this one the owner of `file`; why not, where the
@@ -55,12 +55,12 @@ class SmallFileSystem {
   SmallFileSystem& operator=(const SmallFileSystem&) = delete;
 
   // Empty where none could be made; whyNot() then tells why.
-  const std::filesystem::path& path() const { return path_; }
-  const std::string& whyNot() const { return whyNot_; }
+  const std::filesystem::path& path() const { return m_path; }
+  const std::string& whyNot() const { return m_whyNot; }
 
  private:
-  std::filesystem::path path_;
-  std::string whyNot_;
+  std::filesystem::path m_path;
+  std::string m_whyNot;
 };
 
 // While it lives, the launcher's file browser is the tests' stand-in
@@ -71,7 +71,7 @@ class StubFileBrowser {
   ~StubFileBrowser();
 
  private:
-  std::string savedPath_;
+  std::string m_savedPath;
 };
 
 // How the stub sees the path "-x y".

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "flashhost/linux/served_files.h"
+#include "flashhost/linux/path_rules.h"
 
 namespace {
 

@@ -87,36 +87,36 @@ void EndServer(std::intptr_t pid) {
 
 }  // namespace
 
-DownloadServer::DownloadServer(bool tls) : tls_(tls) {
-  WriteFileBytes(folder_.path() / "lease", "");
-  process_ = StartServer(folder_.path(), tls);
-  fs::path portFile = folder_.path() / "port";
+DownloadServer::DownloadServer(bool tls) : m_tls(tls) {
+  WriteFileBytes(m_folder.path() / "lease", "");
+  m_process = StartServer(m_folder.path(), tls);
+  fs::path portFile = m_folder.path() / "port";
   if (!WaitForFile(portFile, kStartSeconds)) {
     throw std::runtime_error("the download server did not start");
   }
-  port_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(portFile)));
+  m_port = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(portFile)));
   if (!tls)
-    tarpitPort_ = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(folder_.path() / "tarpit")));
+    m_tarpitPort = static_cast<std::uint16_t>(std::stoi(ReadFileBytes(m_folder.path() / "tarpit")));
 }
 
 DownloadServer::~DownloadServer() {
   std::error_code ignored;
-  fs::remove(folder_.path() / "lease", ignored);
+  fs::remove(m_folder.path() / "lease", ignored);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kStopSeconds);
-  while (fs::exists(folder_.path() / "port") && std::chrono::steady_clock::now() < deadline) {
+  while (fs::exists(m_folder.path() / "port") && std::chrono::steady_clock::now() < deadline) {
     Pause();
   }
-  EndServer(process_);
+  EndServer(m_process);
 }
 
 std::u16string DownloadServer::Url(std::string_view path) const {
-  std::string url = (tls_ ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(port_) +
+  std::string url = (m_tls ? "https://127.0.0.1:" : "http://127.0.0.1:") + std::to_string(m_port) +
                     std::string(path);
   return text::Utf8ToUtf16(url);
 }
 
 std::u16string DownloadServer::TarpitUrl(std::string_view path) const {
-  return text::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(tarpitPort_) + std::string(path));
+  return text::Utf8ToUtf16("http://127.0.0.1:" + std::to_string(m_tarpitPort) + std::string(path));
 }
 
 std::string PatternBytes(std::size_t n) {

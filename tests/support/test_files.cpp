@@ -19,23 +19,23 @@ namespace fs = std::filesystem;
 ScratchFolder::ScratchFolder() {
   static int counter = 0;
   auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = fs::temp_directory_path() /
-          ("tobrin-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  fs::create_directories(path_);
+  m_path = fs::temp_directory_path() /
+           ("tobrin-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
+  fs::create_directories(m_path);
 }
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
-  fs::remove_all(path_, ignored);
+  fs::remove_all(m_path, ignored);
 }
 
 std::u16string ScratchFolder::Child(std::string_view name) const {
-  return text::Utf8ToUtf16((path_ / fs::u8path(name)).u8string());
+  return text::Utf8ToUtf16((m_path / fs::u8path(name)).u8string());
 }
 
 std::vector<std::string> ScratchFolder::Entries() const {
   std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(path_)) {
+  for (const auto& entry : fs::directory_iterator(m_path)) {
     names.push_back(entry.path().filename().u8string());
   }
   std::sort(names.begin(), names.end());

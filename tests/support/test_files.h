@@ -14,14 +14,14 @@ class ScratchFolder {
   ScratchFolder(const ScratchFolder&) = delete;
   ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-  const std::filesystem::path& path() const { return path_; }
+  const std::filesystem::path& path() const { return m_path; }
   // The path of `name` inside, as the program's UTF-16 text.
   std::u16string Child(std::string_view name) const;
   // Names of the entries inside, sorted.
   std::vector<std::string> Entries() const;
 
  private:
-  std::filesystem::path path_;
+  std::filesystem::path m_path;
 };
 
 // The whole content of a file; empty when it cannot be read.

@@ -4,15 +4,15 @@
 
 #include "base/program_name.h"
 #include "base/text.h"
-#include "flashhost/linux/call_log.h"
 #include "ui/linux/dialog_run.h"
 
-void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon) {
+void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon,
+                    flashhost::CallLogSink& log) {
   GtkMessageType type = icon == MessageIcon::kWarning ? GTK_MESSAGE_WARNING
                         : icon == MessageIcon::kStop  ? GTK_MESSAGE_ERROR
                                                       : GTK_MESSAGE_OTHER;
   std::string message = text::Utf16ToUtf8(text);
-  flashhost::CallLog::Write("message", message);
+  log.Write("message", message);
   GtkWidget* dialog =
       gtk_message_dialog_new(owner, GTK_DIALOG_MODAL, type, GTK_BUTTONS_OK, "%s", message.c_str());
   gtk_window_set_title(GTK_WINDOW(dialog), text::Utf16ToUtf8(ProgramName()).c_str());

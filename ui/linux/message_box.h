@@ -6,8 +6,12 @@
 
 #include <string_view>
 
+#include "flashhost/linux/call_log.h"
+
 enum class MessageIcon { kNone, kWarning, kStop };
 
 // Shows the message and returns when the user has closed it, or at once once
-// the program is ending (EndDialogs). `owner` may be null.
-void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon);
+// the program is ending (EndDialogs). `owner` may be null. The message goes
+// to `log` too.
+void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon,
+                    flashhost::CallLogSink& log);

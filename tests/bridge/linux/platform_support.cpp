@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/linux/program_file.h"
 #include "base/text.h"
 #include "bridge/linux/curl_transport.h"
 #include "tests/support/test_files.h"
@@ -45,7 +46,7 @@ extern char** environ;
 
 DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string& target) {
   std::filesystem::path helper =
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "download_helper";
+      std::filesystem::path(ProgramFolder().value_or(".")) / "download_helper";
   std::vector<std::string> words{helper.string(), text::Utf16ToUtf8(url),
                                  text::Utf16ToUtf8(target)};
   std::vector<char*> argv;
@@ -55,7 +56,7 @@ DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string
   if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
     throw std::runtime_error("cannot start " + helper.string());
   }
-  process_ = pid;
+  m_process = pid;
 }
 
 DownloadProcess::~DownloadProcess() {
@@ -63,10 +64,10 @@ DownloadProcess::~DownloadProcess() {
 }
 
 void DownloadProcess::Kill() {
-  if (process_ <= 0) return;
-  kill(static_cast<pid_t>(process_), SIGKILL);
-  waitpid(static_cast<pid_t>(process_), nullptr, 0);
-  process_ = 0;
+  if (m_process <= 0) return;
+  kill(static_cast<pid_t>(m_process), SIGKILL);
+  waitpid(static_cast<pid_t>(m_process), nullptr, 0);
+  m_process = 0;
 }
 
 std::string GiveToAnotherUser(const std::filesystem::path& file) {
@@ -117,36 +118,36 @@ bool EnterPrivateMountNamespace(std::string& whyNot) {
 }  // namespace
 
 SmallFileSystem::SmallFileSystem(const ScratchFolder& folder, std::size_t bytes) {
-  if (!EnterPrivateMountNamespace(whyNot_)) return;
+  if (!EnterPrivateMountNamespace(m_whyNot)) return;
   std::filesystem::path mountPoint = folder.path() / "small";
   std::filesystem::create_directory(mountPoint);
   const std::string options = "size=" + std::to_string(bytes);
   if (mount("tobrin-test", mountPoint.c_str(), "tmpfs", MS_NOSUID | MS_NODEV, options.c_str()) !=
       0) {
-    whyNot_ = SystemError("cannot mount a tmpfs");
+    m_whyNot = SystemError("cannot mount a tmpfs");
     return;
   }
-  path_ = mountPoint;
+  m_path = mountPoint;
 }
 
 // Unmounted first, so the scratch folder can go.
 SmallFileSystem::~SmallFileSystem() {
-  if (!path_.empty()) umount2(path_.c_str(), MNT_DETACH);
+  if (!m_path.empty()) umount2(m_path.c_str(), MNT_DETACH);
 }
 
 // The stand-in lies beside the test program; here it takes xdg-open's name.
 StubFileBrowser::StubFileBrowser(const ScratchFolder& folder, const std::filesystem::path& log) {
   std::filesystem::create_symlink(
-      std::filesystem::read_symlink("/proc/self/exe").parent_path() / "argument_recorder",
+      std::filesystem::path(ProgramFolder().value_or(".")) / "argument_recorder",
       folder.path() / "xdg-open");
   const char* path = std::getenv("PATH");
-  savedPath_ = path ? path : "";
-  SetEnvironment("PATH", folder.path().string() + ":" + savedPath_);
+  m_savedPath = path ? path : "";
+  SetEnvironment("PATH", folder.path().string() + ":" + m_savedPath);
   SetEnvironment("TOBRIN_STUB_LOG", log.string());
 }
 
 StubFileBrowser::~StubFileBrowser() {
-  SetEnvironment("PATH", savedPath_);
+  SetEnvironment("PATH", m_savedPath);
 }
 
 const char kOptionLikePathSeen[] = "./-x y";

@@ -25,16 +25,16 @@ namespace fs = std::filesystem;
 // the target's drive is a scratch folder.
 class DownloadingHost : public RecordingHost {
  public:
-  explicit DownloadingHost(fs::path drive) : drive_(std::move(drive)) {}
+  explicit DownloadingHost(fs::path drive) : m_drive(std::move(drive)) {}
   std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override {
     RecordingHost::DownloadFile(url, target);
-    fs::path local = drive_ / fs::path(target.substr(3)).u16string();
-    return ::DownloadFile(url, local.u16string(), *transport_);
+    fs::path local = m_drive / fs::path(target.substr(3)).u16string();
+    return ::DownloadFile(url, local.u16string(), *m_transport);
   }
 
  private:
-  fs::path drive_;
-  std::unique_ptr<HttpTransport> transport_ = MakeTestTransport();
+  fs::path m_drive;
+  std::unique_ptr<HttpTransport> m_transport = MakeTestTransport();
 };
 
 std::u16string GetFlashFilesRequest(const std::u16string& url) {

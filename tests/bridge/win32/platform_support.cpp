@@ -34,7 +34,7 @@ std::optional<std::size_t> OpenHandleCount() {
 }
 
 SmallFileSystem::SmallFileSystem(const ScratchFolder&, std::size_t)
-    : whyNot_(
+    : m_whyNot(
           "a Windows program cannot mount a file system of its own; a full disk is tested "
           "natively") {}
 
@@ -66,7 +66,7 @@ DownloadProcess::DownloadProcess(const std::u16string& url, const std::u16string
     throw std::runtime_error("cannot start " + helper.u8string());
   }
   CloseHandle(info.hThread);
-  process_ = reinterpret_cast<std::intptr_t>(info.hProcess);
+  m_process = reinterpret_cast<std::intptr_t>(info.hProcess);
 }
 
 DownloadProcess::~DownloadProcess() {
@@ -74,12 +74,12 @@ DownloadProcess::~DownloadProcess() {
 }
 
 void DownloadProcess::Kill() {
-  if (!process_) return;
-  HANDLE process = reinterpret_cast<HANDLE>(process_);
+  if (!m_process) return;
+  HANDLE process = reinterpret_cast<HANDLE>(m_process);
   TerminateProcess(process, 1);
   WaitForSingleObject(process, INFINITE);
   CloseHandle(process);
-  process_ = 0;
+  m_process = 0;
 }
 
 std::string GiveToAnotherUser(const std::filesystem::path&) {

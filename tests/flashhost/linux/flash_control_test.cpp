@@ -70,7 +70,8 @@ class FlashControlTest : public ::testing::Test {
             return;
           }
           HandleCallNotification(request, host);
-        });
+        },
+        noLog);
     host.control = &control;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
@@ -90,6 +91,7 @@ class FlashControlTest : public ::testing::Test {
 
   fs::path disc;
   flashhost::DiscFiles discs;
+  flashhost::NullCallLog noLog;
   std::string driveE;  // drive E:'s folder or image; the disc folder when empty
   ProbeHost host;
   GMainLoop* loop = nullptr;

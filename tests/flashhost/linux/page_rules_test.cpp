@@ -7,6 +7,7 @@
 #include <vector>
 
 using flashhost::ConsoleLine;
+using flashhost::ConsoleLineToLog;
 using flashhost::DecideLink;
 using flashhost::LinkAction;
 using flashhost::SortConsoleLine;
@@ -70,6 +71,34 @@ TEST(PageRules, ConsoleLinesAreSortedForTheCallLog) {
     ConsoleLine sorted = SortConsoleLine(c.level, c.line);
     EXPECT_EQ(sorted.kind, c.kind) << c.line;
     EXPECT_EQ(sorted.text, c.text) << c.line;
+  }
+}
+
+TEST(PageRules, TraceLinesComeFromTheTraceObserverAlone) {
+  struct Case {
+    char level;
+    const char* line;
+    std::optional<std::string> kind;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {'t', "a line the movie traced", "trace", "a line the movie traced"},
+      {'t', "", "trace", ""},
+      {'t', "INFO ruffle_web Creating Canvas renderer...", "trace",
+       "INFO ruffle_web Creating Canvas renderer..."},
+      // Ruffle's log repeats what the observer brought.
+      {'i', "INFO ruffle_web::log_adapter a line the movie traced", std::nullopt, ""},
+      {'w', "WARN ruffle_core::font Unknown device font \"Arial\"", "ruffle-warning",
+       "Unknown device font \"Arial\""},
+      {'l', "INFO ruffle_web Creating Canvas renderer...", "ruffle", "Creating Canvas renderer..."},
+      {'e', "TypeError: x is undefined", "console-error", "TypeError: x is undefined"},
+  };
+  for (const Case& c : cases) {
+    std::optional<ConsoleLine> logged = ConsoleLineToLog(c.level, c.line);
+    ASSERT_EQ(logged.has_value(), c.kind.has_value()) << c.line;
+    if (!logged) continue;
+    EXPECT_EQ(logged->kind, *c.kind) << c.line;
+    EXPECT_EQ(logged->text, c.text) << c.line;
   }
 }
 

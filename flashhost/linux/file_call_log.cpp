@@ -1,4 +1,4 @@
-#include "flashhost/linux/call_log.h"
+#include "flashhost/linux/file_call_log.h"
 
 #include <sys/time.h>
 
@@ -6,19 +6,18 @@
 
 namespace flashhost {
 
-std::FILE* CallLog::s_out = nullptr;
-
-bool CallLog::Open(const std::string& file) {
-  if (file.empty()) {
-    s_out = stderr;
-    return true;
-  }
-  s_out = std::fopen(file.c_str(), "ae");
-  return s_out != nullptr;
+std::unique_ptr<FileCallLog> FileCallLog::Open(const std::string& file) {
+  if (file.empty()) return std::unique_ptr<FileCallLog>(new FileCallLog(stderr));
+  std::FILE* out = std::fopen(file.c_str(), "ae");
+  if (!out) return nullptr;
+  return std::unique_ptr<FileCallLog>(new FileCallLog(out));
 }
 
-void CallLog::Write(std::string_view kind, std::string_view text) {
-  if (!s_out) return;
+FileCallLog::~FileCallLog() {
+  if (m_out != stderr) std::fclose(m_out);
+}
+
+void FileCallLog::Write(std::string_view kind, std::string_view text) {
   timeval now{};
   gettimeofday(&now, nullptr);
   tm local{};
@@ -42,8 +41,8 @@ void CallLog::Write(std::string_view kind, std::string_view text) {
     }
   }
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), s_out);
-  std::fflush(s_out);
+  std::fwrite(line.data(), 1, line.size(), m_out);
+  std::fflush(m_out);
 }
 
 }  // namespace flashhost

@@ -1,0 +1,23 @@
+// Local paths as the host reads them: where they really lead, and whether a
+// relative one stays below where it starts.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace flashhost {
+
+// The absolute path without links or "..", of something that exists.
+std::optional<std::string> RealPath(const std::string& path);
+
+// Whether a relative path, taken as text, stays below where it starts: no
+// ".." part and no NUL.
+bool StaysBelow(std::string_view relative);
+
+// The regular file that `relative` (a decoded URI path below `root`) names,
+// as an absolute path. Nothing when it would leave the root (through "..", an
+// absolute part or a symbolic link) or names no regular file.
+std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative);
+
+}  // namespace flashhost
