@@ -24,7 +24,11 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
   // Without a GPU, WebKit's OpenGL compositing runs on Mesa's software
   // rasteriser too, and costs frames.
   setup.compositeWithGl = hasGpu;
-  std::string quality;
+  // Drawn in software, Mesa rasterises Ruffle's four samples a pixel, which
+  // takes the frames a busy animation needs: as Ruffle does on phones, the
+  // stage is drawn without anti-aliasing there, filters and blend modes
+  // still drawn. A GPU keeps the quality the authors saw.
+  std::string quality = hasGpu ? "" : "low";
   std::string renderer;
   std::string pixelRatio;
 

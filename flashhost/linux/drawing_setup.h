@@ -19,7 +19,9 @@ struct DrawingSetup {
 // Reads one environment variable; null when unset.
 using EnvironmentReader = std::function<const char*(const char* name)>;
 
-// The set-up for a machine with or without a GPU. TOBRIN_RENDERER,
+// The set-up for a machine with or without a GPU: without one, Ruffle draws
+// at quality "low" (no anti-aliasing), which keeps a busy animation at its
+// frame rate. TOBRIN_RENDERER,
 // TOBRIN_QUALITY, TOBRIN_PIXEL_RATIO and TOBRIN_COMPOSITING ("gl" or "cpu")
 // replace one choice each, for the frame-rate benchmark; values Ruffle or
 // WebKit would not take are ignored.
