@@ -49,11 +49,14 @@ struct FlashControl::Impl {
         options(controlOptions),
         channel([this](const std::string& request) { return HandleCall(request); },
                 [this] { watch.ChannelUp(); },
-                [this](char level, const std::string& line) { TakeConsoleLine(level, line, log); }),
-        watch(callLog, [this] {
-          pendingUrl = lastMovieUrl;
-          RestartPage();
-        }) {}
+                [this](char level, const std::string& line) { TakeLine(level, line); }),
+        watch(
+            callLog,
+            [this] {
+              pendingUrl = lastMovieUrl;
+              RestartPage();
+            },
+            [this] { webkit_web_view_terminate_web_process(view); }) {}
 
   ~Impl() {
     if (pageStart) g_source_remove(pageStart);
@@ -65,6 +68,15 @@ struct FlashControl::Impl {
                                      gpointer data) {
     auto* self = static_cast<Impl*>(data);
     self->watch.WebProcessEnded(reason, self->lastMovieUrl.value_or(kHostPage), self->inCall);
+  }
+
+  // The page's console lines, and its word that Ruffle trapped.
+  void TakeLine(char level, const std::string& line) {
+    if (level == kTrapLevel) {
+      watch.PlayerTrapped(line, lastMovieUrl.value_or(kHostPage), inCall);
+      return;
+    }
+    TakeConsoleLine(level, line, log);
   }
 
   void RestartPage() {

@@ -181,6 +181,25 @@
     });
   }
 
+  // A trap in Ruffle's module (a Rust panic, or the engine failing it) leaves
+  // the player dead and the page white: the program is told once, and plays
+  // the movie again in a fresh web process.
+  let trapTold = false;
+  function tellTrap(error) {
+    if (trapTold || !(error instanceof WebAssembly.RuntimeError)) return;
+    if (typeof window.tobrinConsole !== "function") return;
+    trapTold = true;
+    window.tobrinConsole("x", String(error.message));
+  }
+  window.addEventListener("error", (event) => tellTrap(event.error));
+  window.addEventListener("unhandledrejection", (event) => tellTrap(event.reason));
+  // Ruffle reports some of its failures itself, with the error.
+  const consoleError = console.error;
+  console.error = function () {
+    for (const argument of arguments) tellTrap(argument);
+    return consoleError.apply(console, arguments);
+  };
+
   // "pixelRatio=" draws the stage at another resolution than the screen's,
   // for the benchmark.
   const pixelRatio = Number(pageOptions.get("pixelRatio"));

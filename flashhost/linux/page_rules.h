@@ -35,6 +35,8 @@ ConsoleLine SortConsoleLine(char level, std::string_view line);
 // over, and of the page's own notes for the user.
 inline constexpr char kTraceLevel = 't';
 inline constexpr char kNoteLevel = 'n';
+// The level of the page's word that Ruffle's module trapped, with the error.
+inline constexpr char kTrapLevel = 'x';
 
 // What a line the page hands over is in the call log, or nothing: the
 // trace observer brings the movie's trace() lines, which Ruffle's log then

@@ -7,8 +7,11 @@
 
 namespace flashhost {
 
-PageWatch::PageWatch(CallLogSink& log, std::function<void()> restartPage)
-    : m_log(log), m_restartPage(std::move(restartPage)) {}
+PageWatch::PageWatch(CallLogSink& log, std::function<void()> restartPage,
+                     std::function<void()> endWebProcess)
+    : m_log(log),
+      m_restartPage(std::move(restartPage)),
+      m_endWebProcess(std::move(endWebProcess)) {}
 
 PageWatch::~PageWatch() {
   StopChecks();
@@ -106,11 +109,29 @@ void PageWatch::WebProcessEnded(WebKitWebProcessTerminationReason reason,
   const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
                               ? "it used more memory than the web view allows"
                               : "it crashed or was killed";
+  StartAgain("the web process that plays the movies ended (" + why + ")", why, nextMovie,
+             callWaiting);
+}
+
+void PageWatch::PlayerTrapped(const std::string& error, const std::string& nextMovie,
+                              bool callWaiting) {
+  if (m_stopped || m_webProcessGone) return;
+  // Seen on a busy machine as WebKit's engine reporting "Out of bounds
+  // memory access" while Ruffle creates its renderer: the trap may be the
+  // engine's own, so the next try gets a fresh one.
+  m_webProcessGone = true;
+  m_endWebProcess();
+  StartAgain("Ruffle stopped in the page (" + error + ") and its web process was ended",
+             "Ruffle, which plays them, stopped with the error \"" + error + "\"", nextMovie,
+             callWaiting);
+}
+
+void PageWatch::StartAgain(const std::string& what, const std::string& why,
+                           const std::string& nextMovie, bool callWaiting) {
   StopChecks();
   m_pageReady = false;
   m_channelUp = false;
   m_webProcessGone = true;
-  const std::string what = "the web process that plays the movies ended (" + why + ")";
   if (!m_restarts.RestartAfterDeath(RestartPolicy::Clock::now())) {
     Tell(what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
          std::to_string(kDeathWindow.count()) + " s: it is not started again");

@@ -24,8 +24,10 @@ inline constexpr unsigned kPageWaitMs = 30000;
 
 class PageWatch {
  public:
-  // `restartPage` asks for the page again, with the movie played last.
-  PageWatch(CallLogSink& log, std::function<void()> restartPage);
+  // `restartPage` asks for the page again, with the movie played last;
+  // `endWebProcess` ends the page's web process.
+  PageWatch(CallLogSink& log, std::function<void()> restartPage,
+            std::function<void()> endWebProcess);
   ~PageWatch();
   PageWatch(const PageWatch&) = delete;
   PageWatch& operator=(const PageWatch&) = delete;
@@ -56,6 +58,10 @@ class PageWatch {
   // While `callWaiting`, the page is asked for again only once CallEnded.
   void WebProcessEnded(WebKitWebProcessTerminationReason reason, const std::string& nextMovie,
                        bool callWaiting);
+  // Ruffle's module trapped with `error` (a panic, or the engine failing
+  // it): the player is dead in a live page. Its web process is ended and
+  // counted as a death, so that a fresh engine plays `nextMovie`.
+  void PlayerTrapped(const std::string& error, const std::string& nextMovie, bool callWaiting);
   void CallEnded();
 
  private:
@@ -65,9 +71,12 @@ class PageWatch {
   void Fail(std::function<void()> tell);
   void FailForMissingChannel();
   void Tell(const std::string& line);
+  void StartAgain(const std::string& what, const std::string& why, const std::string& nextMovie,
+                  bool callWaiting);
 
   CallLogSink& m_log;
   std::function<void()> m_restartPage;
+  std::function<void()> m_endWebProcess;
   std::function<void()> m_onChannelMissing;
   std::function<void(const std::string&)> m_onPageFailed;
   std::function<void(const std::string&)> m_onWebProcessLost;

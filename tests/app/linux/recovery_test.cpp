@@ -1,7 +1,7 @@
 // The Linux program when it cannot go on as it did: a web process that
-// dies, one that keeps dying, a web process extension cut short, a host page
-// that cannot be served, and a signal while a message waits for the user.
-// The real program under the test X server, as in program_test.cpp.
+// dies, one that keeps dying, Ruffle trapping once or again and again, a web process extension cut
+// short, a host page that cannot be served, and a signal while a message waits for the user. The
+// real program under the test X server, as in program_test.cpp.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,7 +16,10 @@ namespace {
 
 using Report = std::pair<std::string, std::string>;
 
-class RecoveryTest : public ProgramTest {};
+class RecoveryTest : public ProgramTest {
+ protected:
+  fs::path CopyWhosePageTraps();
+};
 
 // The message box, once it is up.
 std::string MessageBox() {
@@ -89,6 +92,60 @@ TEST_F(RecoveryTest, AWebProcessThatKeepsDyingIsGivenUp) {
   EXPECT_NE(errors.find("tobrin: Tobrin has stopped playing the course: the process that plays "
                         "its movies ended 3 times within a minute, the last time because it "
                         "crashed or was killed."),
+            std::string::npos)
+      << errors;
+}
+
+// A copy whose page traps as Ruffle's module does when WebKit's engine fails
+// it ("Out of bounds memory access", seen while Ruffle creates its renderer
+// on a busy machine), as long as the test's server says "yes": the page asks
+// before Ruffle starts.
+fs::path RecoveryTest::CopyWhosePageTraps() {
+  const fs::path stage = CopyOfProgram();
+  std::ofstream(stage / "share/tobrin/host/host.js", std::ios::app)
+      << "(function () { const x = new XMLHttpRequest(); x.open('GET', '" << server.Origin()
+      << "/trap', false); x.send(); if (x.responseText === 'yes') throw new "
+         "WebAssembly.RuntimeError('Out of bounds memory access'); })();\n";
+  return stage;
+}
+
+TEST_F(RecoveryTest, ARuffleThatTrapsIsStartedAgainAndTheCourseGoesOn) {
+  const fs::path stage = CopyWhosePageTraps();
+  WriteIndexCalls("getRunPath\n");
+  errorLog = base / "stderr.log";
+  StartCopyWithDisc(stage);
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/trap");
+  server.Answer("yes");
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/trap");
+  server.Answer("no");
+  ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+  server.Answer("flashClose\n");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 0);
+  const std::string errors = Content(errorLog);
+  EXPECT_NE(errors.find("tobrin: Ruffle stopped in the page (Out of bounds memory access) and its "
+                        "web process was ended; a new one starts with tobrin://app/disc/E/index"),
+            std::string::npos)
+      << errors;
+}
+
+TEST_F(RecoveryTest, ARuffleThatKeepsTrappingIsGivenUp) {
+  const fs::path stage = CopyWhosePageTraps();
+  WriteIndexCalls("getRunPath\n");
+  errorLog = base / "stderr.log";
+  StartCopyWithDisc(stage);
+  for (int trap = 1; trap <= flashhost::kDeathsToGiveUp; ++trap) {
+    ASSERT_EQ(NextReport(kStartTimeout).first, "/trap") << trap;
+    server.Answer("yes");
+  }
+  const std::string dialog = MessageBox();
+  ASSERT_FALSE(dialog.empty());
+  Shell("xdotool windowactivate --sync " + dialog + " key Return");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 3);
+  const std::string errors = Content(errorLog);
+  EXPECT_NE(errors.find("the last time because Ruffle, which plays them, stopped with the error "
+                        "\"Out of bounds memory access\"."),
             std::string::npos)
       << errors;
 }
