@@ -7,15 +7,6 @@
 
 namespace {
 
-// The prefix commands skip one separator character after their name, of any
-// kind, except "gotoSWF", whose number follows directly.
-bool MatchPrefix(std::u16string_view callName, std::u16string_view literal, std::size_t skip,
-                 std::u16string_view& argument) {
-  if (callName.substr(0, literal.size()) != literal) return false;
-  argument = callName.size() > skip ? callName.substr(skip) : std::u16string_view{};
-  return true;
-}
-
 bool IsCSpace(char16_t c) {
   return c == u' ' || (c >= u'\t' && c <= u'\r');
 }
@@ -40,43 +31,95 @@ std::int32_t ParseMovieNumber(std::u16string_view text) {
   return static_cast<std::int32_t>(value);
 }
 
-void DispatchCall(std::u16string_view callName, CallHost& host) {
-  std::u16string_view arg;
-  if (callName == u"fullScreenShow") {
-    host.SetCaptionStyle(false);
-    host.SendSysCommand(kScMaximize);
-  } else if (callName == u"flashClose") {
-    host.CancelWindow();
-  } else if (callName == u"windownSmall") {
-    host.SendSysCommand(kScMinimize);
-  } else if (callName == u"normalShow") {
-    host.SetCaptionStyle(true);
-    host.SendSysCommand(kScRestore);
-  } else if (callName == u"getRunPath") {
-    if (auto dir = host.QueryCurrentDirectory()) host.SetReturnValue(MakeStringReply(*dir));
-  } else if (callName == u"skipSWF") {
-    host.PostCommand(IDC_SKIP);
-  } else if (MatchPrefix(callName, u"gotoSWF", 7, arg)) {
-    // Movie numbers count from 1; n - 1 wraps like the 32-bit integer it is.
-    auto number = static_cast<std::uint32_t>(ParseMovieNumber(arg));
-    host.SetPlaylistPos(static_cast<std::int32_t>(number - 1u));
-    host.PostCommand(IDC_SKIP);
-  } else if (MatchPrefix(callName, u"getSWFIndexFromName", 20, arg)) {
-    std::u16string reply;
-    if (auto index = host.FindPlaylistEntry(arg)) {
-      reply = text::AsciiToUtf16(std::to_string(std::int64_t(*index) + 1));
-    }
-    host.SetReturnValue(MakeStringReply(reply));
-  } else if (MatchPrefix(callName, u"cTrace", 6, arg)) {
+namespace {
+
+// How a call name is tested against a command's name, and where its argument
+// starts.
+enum class Match {
+  kWhole,            // the call name is the command's name
+  kPrefix,           // the argument follows the name directly
+  kPrefixSeparator,  // one character after the name, of any kind, is skipped
+};
+
+struct Command {
+  std::u16string_view name;
+  Match match;
+  void (*run)(std::u16string_view argument, CallHost& host);
+};
+
+// Tested in this order; the first command that matches runs.
+constexpr Command kCommands[] = {
+    {u"fullScreenShow", Match::kWhole,
+     [](std::u16string_view, CallHost& host) {
+       host.SetCaptionStyle(false);
+       host.SendSysCommand(kScMaximize);
+     }},
+    {u"flashClose", Match::kWhole,
+     [](std::u16string_view, CallHost& host) { host.CancelWindow(); }},
+    {u"windownSmall", Match::kWhole,
+     [](std::u16string_view, CallHost& host) { host.SendSysCommand(kScMinimize); }},
+    {u"normalShow", Match::kWhole,
+     [](std::u16string_view, CallHost& host) {
+       host.SetCaptionStyle(true);
+       host.SendSysCommand(kScRestore);
+     }},
+    {u"getRunPath", Match::kWhole,
+     [](std::u16string_view, CallHost& host) {
+       if (auto dir = host.QueryCurrentDirectory()) host.SetReturnValue(MakeStringReply(*dir));
+     }},
+    {u"skipSWF", Match::kWhole,
+     [](std::u16string_view, CallHost& host) { host.PostCommand(IDC_SKIP); }},
+    {u"gotoSWF", Match::kPrefix,
+     [](std::u16string_view argument, CallHost& host) {
+       // Movie numbers count from 1; n - 1 wraps like the 32-bit integer it is.
+       auto number = static_cast<std::uint32_t>(ParseMovieNumber(argument));
+       host.SetPlaylistPos(static_cast<std::int32_t>(number - 1u));
+       host.PostCommand(IDC_SKIP);
+     }},
+    {u"getSWFIndexFromName", Match::kPrefixSeparator,
+     [](std::u16string_view argument, CallHost& host) {
+       std::u16string reply;
+       if (auto index = host.FindPlaylistEntry(argument)) {
+         reply = text::AsciiToUtf16(std::to_string(std::int64_t(*index) + 1));
+       }
+       host.SetReturnValue(MakeStringReply(reply));
+     }},
     // Movies trace through the host; nothing is kept.
-  } else if (MatchPrefix(callName, u"setGlobal", 10, arg)) {
-    host.SetGlobal(arg);
-  } else if (MatchPrefix(callName, u"getGlobal", 10, arg)) {
-    if (auto value = host.GetGlobal(arg)) host.SetReturnValue(MakeStringReply(*value));
-  } else if (MatchPrefix(callName, u"OpenFlashFiles", 15, arg)) {
-    host.OpenFolder(arg);
-  } else if (MatchPrefix(callName, u"GetFlashFiles", 14, arg)) {
+    {u"cTrace", Match::kPrefix, [](std::u16string_view, CallHost&) {}},
+    {u"setGlobal", Match::kPrefixSeparator,
+     [](std::u16string_view argument, CallHost& host) { host.SetGlobal(argument); }},
+    {u"getGlobal", Match::kPrefixSeparator,
+     [](std::u16string_view argument, CallHost& host) {
+       if (auto value = host.GetGlobal(argument)) host.SetReturnValue(MakeStringReply(*value));
+     }},
+    {u"OpenFlashFiles", Match::kPrefixSeparator,
+     [](std::u16string_view argument, CallHost& host) { host.OpenFolder(argument); }},
     // The movie learns nothing of the outcome.
-    static_cast<void>(host.DownloadFile(arg, kDownloadTarget));
+    {u"GetFlashFiles", Match::kPrefixSeparator,
+     [](std::u16string_view argument, CallHost& host) {
+       static_cast<void>(host.DownloadFile(argument, kDownloadTarget));
+     }},
+};
+
+// The argument a command gets from the call name, when the name matches.
+std::optional<std::u16string_view> ArgumentFor(const Command& command,
+                                               std::u16string_view callName) {
+  if (command.match == Match::kWhole) {
+    if (callName != command.name) return std::nullopt;
+    return std::u16string_view{};
+  }
+  if (callName.substr(0, command.name.size()) != command.name) return std::nullopt;
+  std::size_t skip = command.name.size() + (command.match == Match::kPrefixSeparator ? 1 : 0);
+  return callName.size() > skip ? callName.substr(skip) : std::u16string_view{};
+}
+
+}  // namespace
+
+void DispatchCall(std::u16string_view callName, CallHost& host) {
+  for (const Command& command : kCommands) {
+    if (auto argument = ArgumentFor(command, callName)) {
+      command.run(*argument, host);
+      return;
+    }
   }
 }
