@@ -271,6 +271,67 @@
     player.traceObserver = (line) => window.tobrinConsole("t", String(line));
   }
 
+  // Typing through an input method (fcitx5, ibus: pinyin and the like).
+  // Ruffle takes typed text from a hidden text box of its own and hands each
+  // change of the box to the movie as typed characters. An input method
+  // composes in that box first: the letters typed so far, then the chosen
+  // candidates, none of which is text yet. As on Windows, the movie gets only
+  // what the input method commits, once. So the box's changes while it holds
+  // a composition stay in the page (WebKit puts the committed text in with
+  // a change of its own, "insertFromComposition"), and so do the keys the
+  // input method takes and the releases of keys whose presses the movie
+  // never got. Ruffle keeps the box off-screen, where the input method would
+  // open its candidate window at the screen's corner: it stands where the
+  // player was last pressed, the movie's text field as a rule.
+  const kKeyTakenByInputMethod = 229; // the key code of such a key press
+  function followInputMethod(stage) {
+    const root = stage.shadowRoot;
+    const box = root && root.getElementById("virtual-keyboard");
+    if (!box) return;
+    root.addEventListener(
+      "input",
+      (event) => {
+        if (event.target === box && event.inputType === "insertCompositionText") {
+          event.stopImmediatePropagation();
+        }
+      },
+      true,
+    );
+    // Ruffle listens for keys on the window; its own presses, from the box,
+    // are not trusted and pass.
+    const pressed = new Set();
+    window.addEventListener(
+      "keydown",
+      (event) => {
+        if (!event.isTrusted) return;
+        if (event.isComposing || event.keyCode === kKeyTakenByInputMethod) {
+          event.stopImmediatePropagation();
+        } else {
+          pressed.add(event.code);
+        }
+      },
+      true,
+    );
+    window.addEventListener(
+      "keyup",
+      (event) => {
+        if (event.isTrusted && !pressed.delete(event.code)) event.stopImmediatePropagation();
+      },
+      true,
+    );
+    // Before Ruffle hands the press to the movie, which may focus the box.
+    box.style.pointerEvents = "none";
+    stage.addEventListener(
+      "pointerdown",
+      (event) => {
+        const area = stage.getBoundingClientRect();
+        box.style.left = `${event.clientX - area.left}px`;
+        box.style.top = `${event.clientY - area.top}px`;
+      },
+      true,
+    );
+  }
+
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
   function load(url) {
@@ -281,6 +342,7 @@
       const accelerationDialog =
         player.shadowRoot && player.shadowRoot.getElementById("hardware-acceleration-modal");
       if (accelerationDialog) accelerationDialog.remove();
+      followInputMethod(player);
       // Ruffle has chosen its renderer once a movie's header is read.
       player.addEventListener("loadedmetadata", checkRenderer);
       document.getElementById("stage").appendChild(player);
