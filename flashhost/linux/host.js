@@ -271,19 +271,18 @@
     player.traceObserver = (line) => window.tobrinConsole("t", String(line));
   }
 
-  // Typing through an input method (fcitx5, ibus: pinyin and the like).
-  // Ruffle takes typed text from a hidden text box of its own and hands each
-  // change of the box to the movie as typed characters. An input method
-  // composes in that box first: the letters typed so far, then the chosen
-  // candidates, none of which is text yet. As on Windows, the movie gets only
-  // what the input method commits, once. So the box's changes while it holds
-  // a composition stay in the page (WebKit puts the committed text in with
-  // a change of its own, "insertFromComposition"), and so do the keys the
-  // input method takes and the releases of keys whose presses the movie
-  // never got. Ruffle keeps the box off-screen, where the input method would
+  // Typing through an input method (fcitx5, ibus: pinyin and the like; GTK's
+  // own, which composes dead keys). Ruffle takes typed text from a hidden
+  // text box of its own and hands every change of the box to the movie as
+  // typed characters, then empties the box. An input method composes in that
+  // box first (the letters so far, a dead key's accent), which is no text
+  // yet, and which emptying the box breaks off. As on Windows, the movie gets
+  // only what the input method commits, once: the box's changes while it
+  // holds a composition stay in the page, and WebKit puts the committed text
+  // in with a change of its own ("insertFromComposition"), which Ruffle
+  // takes. Ruffle keeps the box off-screen, where the input method would
   // open its candidate window at the screen's corner: it stands where the
-  // player was last pressed, the movie's text field as a rule.
-  const kKeyTakenByInputMethod = 229; // the key code of such a key press
+  // player was last pressed, on the movie's text field as a rule.
   function followInputMethod(stage) {
     const root = stage.shadowRoot;
     const box = root && root.getElementById("virtual-keyboard");
@@ -297,29 +296,8 @@
       },
       true,
     );
-    // Ruffle listens for keys on the window; its own presses, from the box,
-    // are not trusted and pass.
-    const pressed = new Set();
-    window.addEventListener(
-      "keydown",
-      (event) => {
-        if (!event.isTrusted) return;
-        if (event.isComposing || event.keyCode === kKeyTakenByInputMethod) {
-          event.stopImmediatePropagation();
-        } else {
-          pressed.add(event.code);
-        }
-      },
-      true,
-    );
-    window.addEventListener(
-      "keyup",
-      (event) => {
-        if (event.isTrusted && !pressed.delete(event.code)) event.stopImmediatePropagation();
-      },
-      true,
-    );
-    // Before Ruffle hands the press to the movie, which may focus the box.
+    // Moved before Ruffle hands the press to the movie, whose text field may
+    // then give the box the keyboard; never in the way of the next press.
     box.style.pointerEvents = "none";
     stage.addEventListener(
       "pointerdown",
