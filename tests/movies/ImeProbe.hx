@@ -1,12 +1,14 @@
 // A movie with one input text field in the middle of its stage, for typing
 // into. It reads "calls.txt" beside itself, whose first line is "url:URL":
-// once it plays it fetches URL?r=ready, and each time F2 is pressed it
+// once it plays it fetches URL?r=ready, when the field is pressed
+// URL?r=pressed, and each time F2 is pressed it
 // fetches URL?r=TEXT&k=KEYS with the field's text and the number of key
 // presses and releases it heard (F2's aside), then
 // empties the field and counts anew: each report holds exactly what reached
 // the movie since the last one.
 import flash.events.Event;
 import flash.events.KeyboardEvent;
+import flash.events.MouseEvent;
 import flash.net.URLLoader;
 import flash.net.URLRequest;
 import flash.text.TextField;
@@ -29,6 +31,7 @@ class ImeProbe {
     field.width = 400;
     field.height = 60;
     flash.Lib.current.addChild(field);
+    field.addEventListener(MouseEvent.MOUSE_DOWN, function(_) report("pressed"));
     var stage = flash.Lib.current.stage;
     stage.addEventListener(KeyboardEvent.KEY_DOWN, function(event:KeyboardEvent) {
       if (event.keyCode != kReportKey) {

@@ -23,7 +23,8 @@ using Typed = std::pair<std::string, std::string>;
 class TypingTest : public ProgramTest {
  protected:
   // Plays the movie and presses its field, in the middle of the stage and
-  // so of the window, which gives the field the keyboard.
+  // so of the window, which gives the field the keyboard. Keys typed before
+  // the movie has had the press could overtake it.
   void PressTheField() {
     std::ofstream(base / "disc/calls.txt") << "url:" << server.Origin() << "/typed\n";
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "ImeProbe.swf", base / "disc/index.swf",
@@ -44,6 +45,7 @@ class TypingTest : public ProgramTest {
     pressY = y + height / 2;
     Shell("xdotool mousemove " + std::to_string(pressX) + " " + std::to_string(pressY) +
           " click 1");
+    ASSERT_EQ(NextTyped().first, "pressed");
   }
 
   // The movie's next report.
@@ -119,7 +121,7 @@ class InputMethodTest : public TypingTest {
 };
 
 TEST_F(InputMethodTest, TheMovieGetsWhatTheInputMethodCommitsOnceAtItsField) {
-  PressTheField();
+  ASSERT_NO_FATAL_FAILURE(PressTheField());
   // The field's hidden text box has the keyboard: fcitx5 has a focused input
   // context, "inactive" (1).
   ASSERT_TRUE(Eventually([] { return Shell("fcitx5-remote") == "1\n"; }));
@@ -155,18 +157,41 @@ TEST_F(InputMethodTest, TheMovieGetsWhatTheInputMethodCommitsOnceAtItsField) {
   EXPECT_EQ(NextTyped(), Typed("nihao", "10"));
 }
 
+// The test X server's keyboard with dead keys, as many European users type,
+// for one test: its own layout comes back afterwards.
+class DeadKeyTest : public TypingTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    std::string query = Shell("setxkbmap -query");
+    for (const char* setting : {"rules", "model", "layout", "variant"}) {
+      std::string value;
+      std::size_t at = query.find(std::string(setting) + ":");
+      if (at != std::string::npos) {
+        at = query.find_first_not_of(' ', query.find(':', at) + 1);
+        value = query.substr(at, query.find('\n', at) - at);
+      }
+      ownKeyboard += std::string(" -") + setting + " '" + value + "'";
+    }
+    // Set before the program starts, so the keys it gets already are dead
+    // keys (xdotool would map one on the fly, and back before GTK read it).
+    ASSERT_EQ(system("setxkbmap -layout us -variant intl"), 0);
+  }
+  void TearDown() override {
+    TypingTest::TearDown();
+    if (!ownKeyboard.empty()) Shell("setxkbmap" + ownKeyboard);
+  }
+
+  std::string ownKeyboard;
+};
+
 // GTK's own input method composes a dead key and the next letter into one
 // character, showing the accent alone meanwhile: the movie gets the one
 // character.
-TEST_F(TypingTest, ADeadKeyAndALetterTypeOneCharacter) {
+TEST_F(DeadKeyTest, ADeadKeyAndALetterTypeOneCharacter) {
   setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
-  PressTheField();
-  // The press has reached the movie, which focused its field's text box.
-  Shell("xdotool key F2");
-  ASSERT_EQ(NextTyped(), Typed("", "0"));
-  // xdotool maps the dead key to a spare key code first, in a call of its own.
-  Shell("xdotool key dead_acute");
-  Shell("xdotool key e F2");
+  ASSERT_NO_FATAL_FAILURE(PressTheField());
+  Shell("xdotool key dead_acute e F2");
   EXPECT_EQ(NextTyped().first, "é");
 }
 
