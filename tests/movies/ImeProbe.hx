@@ -1,11 +1,10 @@
 // A movie with one input text field in the middle of its stage, for typing
-// into. It reads "calls.txt" beside itself, whose first line is "url:URL":
-// once it plays it fetches URL?r=ready, when the field is pressed
-// URL?r=pressed, and each time F2 is pressed it
-// fetches URL?r=TEXT&k=KEYS with the field's text and the number of key
-// presses and releases it heard (F2's aside), then
-// empties the field and counts anew: each report holds exactly what reached
-// the movie since the last one.
+// into. It reads "calls.txt" beside itself, whose first line is "url:URL".
+// Once it plays it fetches URL?r=ready, when the field is pressed
+// URL?r=pressed, and each time F2 is pressed URL?r=TEXT&k=KEYS, with the
+// field's text and the number of key presses and releases it heard (F2's
+// aside); then it empties the field and counts anew, so that each report
+// holds exactly what reached the movie since the last one.
 import flash.events.Event;
 import flash.events.KeyboardEvent;
 import flash.events.MouseEvent;
