@@ -271,6 +271,45 @@
     player.traceObserver = (line) => window.tobrinConsole("t", String(line));
   }
 
+  // Typing through an input method (fcitx5, ibus: pinyin and the like; GTK's
+  // own, which composes dead keys). Ruffle takes typed text from a hidden
+  // text box of its own and hands every change of the box to the movie as
+  // typed characters, then empties the box. An input method composes in that
+  // box first (the letters so far, a dead key's accent), which is no text
+  // yet, and which emptying the box breaks off. As on Windows, the movie gets
+  // only what the input method commits, once: the box's changes while it
+  // holds a composition stay in the page, and WebKit puts the committed text
+  // in with a change of its own ("insertFromComposition"), which Ruffle
+  // takes. Ruffle keeps the box off-screen, where the input method would
+  // open its candidate window at the screen's corner: it stands where the
+  // player was last pressed, on the movie's text field as a rule.
+  function followInputMethod(stage) {
+    const root = stage.shadowRoot;
+    const box = root && root.getElementById("virtual-keyboard");
+    if (!box) return;
+    root.addEventListener(
+      "input",
+      (event) => {
+        if (event.target === box && event.inputType === "insertCompositionText") {
+          event.stopImmediatePropagation();
+        }
+      },
+      true,
+    );
+    // Moved before Ruffle hands the press to the movie, whose text field may
+    // then give the box the keyboard; never in the way of the next press.
+    box.style.pointerEvents = "none";
+    stage.addEventListener(
+      "pointerdown",
+      (event) => {
+        const area = stage.getBoundingClientRect();
+        box.style.left = `${event.clientX - area.left}px`;
+        box.style.top = `${event.clientY - area.top}px`;
+      },
+      true,
+    );
+  }
+
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
   function load(url) {
@@ -281,6 +320,7 @@
       const accelerationDialog =
         player.shadowRoot && player.shadowRoot.getElementById("hardware-acceleration-modal");
       if (accelerationDialog) accelerationDialog.remove();
+      followInputMethod(player);
       // Ruffle has chosen its renderer once a movie's header is read.
       player.addEventListener("loadedmetadata", checkRenderer);
       document.getElementById("stage").appendChild(player);
