@@ -109,33 +109,15 @@
   // A movie made for Windows names its disc's files by drive letter
   // ("E:\lesson1.swf", "e:/video/intro.flv", "file:///E|/intro.flv"), which
   // the address rules read as a scheme "e:" or a file address. Such an
-  // address leads to the drive's files, below tobrin://app/disc/E/; ".." stops
-  // at the drive's root, as on Windows. Below that, "\" separates names as
-  // "/" does ("sub\data.txt" from a movie on the disc), though the address
-  // rules of "tobrin:" take it for part of a name.
+  // address leads to the drive's files, below tobrin://app/disc/E/; "\"
+  // separates names as "/" does, and ".." stops at the drive's root, as on
+  // Windows.
   const kDrivePath = /^(?:file:\/*([a-zA-Z])[:|]|([a-zA-Z]):)(.*)$/is;
-  const kDiscRoot = hostRoot + "disc/";
   function driveUrlFor(address) {
-    let letter;
-    let path;
-    let tail = "";
-    const drive = kDrivePath.exec(address);
-    if (drive) {
-      letter = drive[1] || drive[2];
-      path = drive[3];
-    } else if (address.startsWith(kDiscRoot)) {
-      const end = address.search(/[?#]/);
-      const rest = address.slice(kDiscRoot.length, end < 0 ? undefined : end);
-      const disc = /^([A-Z])\/(.*)$/s.exec(rest);
-      if (!disc || !/\\|%5c/i.test(disc[2])) return null;
-      letter = disc[1];
-      path = disc[2];
-      tail = end < 0 ? "" : address.slice(end);
-    } else {
-      return null;
-    }
+    const match = kDrivePath.exec(address);
+    if (!match) return null;
     const parts = [];
-    for (const part of path.split(/(?:[\\/]|%5c)+/i)) {
+    for (const part of match[3].split(/[\\/]+/)) {
       let name;
       try {
         name = decodeURIComponent(part);
@@ -149,11 +131,18 @@
       }
       parts.push(encodeURIComponent(name));
     }
-    return kDiscRoot + letter.toUpperCase() + "/" + parts.join("/") + tail;
+    return hostRoot + "disc/" + (match[1] || match[2]).toUpperCase() + "/" + parts.join("/");
   }
-  // Ruffle refuses file addresses before the page sees them: those that name
-  // a drive are handed on as drive paths ("file:///E:/x" as "E:/x").
-  const kFileUrlRules = [[/^file:\/*([a-zA-Z])[:|]/i, "$1:"]];
+  // What Ruffle is to make of an address before the page sees it: it refuses
+  // file addresses, and the web view takes "\" in a disc's address for part
+  // of a name (but "..\" for a step up). Both go on as drive paths:
+  // "file:///E:/x" as "E:/x", tobrin://app/disc/E/sub\x (a relative
+  // "sub\x" written in a movie on the disc) as "E:/sub\x".
+  const kDiscRootPattern = (hostRoot + "disc/").replace(/[.*+?^${}()|[\]\\/]/g, "\\$&");
+  const kAddressRules = [
+    [/^file:\/*([a-zA-Z])[:|]/i, "$1:"],
+    [new RegExp("^" + kDiscRootPattern + "([A-Z])/(?=[^?#]*\\\\)"), "$1:/"],
+  ];
 
   function addressOf(input) {
     if (typeof input === "string") return input;
@@ -241,7 +230,7 @@
     allowScriptAccess: true,
     allowFullscreen: true,
     publicPath: "ruffle/",
-    urlRewriteRules: kFileUrlRules,
+    urlRewriteRules: kAddressRules,
     // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
     // blend modes, BitmapData.draw); WebGPU where the web view offers it,
     // else WebGL. Ruffle falls back to its other renderers on its own.

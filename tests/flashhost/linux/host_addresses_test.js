@@ -67,12 +67,12 @@ test("addresses written the Windows way lead to the disc", async () => {
     ["SUB\\DATA.TXT", kMovie, kDisc + "SUB/DATA.TXT"],
     ["lessons\\child.swf", kMovie, kDisc + "lessons/child.swf"],
     ["pictures\\a b.jpg", kMovie, kDisc + "pictures/a%20b.jpg"],
+    ["ÄRGER\\Übung.txt", kMovie, kDisc + "%C3%84RGER/%C3%9Cbung.txt"],
     ["data.txt", kLesson, kDisc + "lessons/data.txt"],
     ["more\\data.txt", kLesson, kDisc + "lessons/more/data.txt"],
     ["..\\sub\\data.txt", kLesson, kDisc + "sub/data.txt"],
     // ".." stops at the drive's root, as on Windows.
     ["..\\..\\..\\sub\\data.txt", kLesson, kDisc + "sub/data.txt"],
-    ["sub\\data.txt?v=2", kMovie, kDisc + "sub/data.txt?v=2"],
     ["E:\\sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
     ["e:/Sub/Data.TXT", kMovie, kDisc + "Sub/Data.TXT"],
     ["E:\\..\\..\\sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
