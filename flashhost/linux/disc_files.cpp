@@ -89,6 +89,7 @@ const DiscFiles::Listing* DiscFiles::ListingOf(const std::string& folder) const 
 
 void DiscFiles::TellChoice(const std::string& folder, const std::vector<std::string>& alike) const {
   if (!m_log || !m_log->On()) return;
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!m_told.insert(folder + "/" + FoldCase(alike.front())).second) return;
   std::string names;
   for (const std::string& name : alike) names += (names.empty() ? "\"" : ", \"") + name + "\"";
@@ -98,6 +99,7 @@ void DiscFiles::TellChoice(const std::string& folder, const std::vector<std::str
 
 std::optional<std::string> DiscFiles::FindNames(const std::string& root,
                                                 std::string_view relative) const {
+  std::lock_guard<std::recursive_mutex> lock(m_mutex);
   std::string folder = root;
   std::string found;
   std::optional<std::string> realRoot;

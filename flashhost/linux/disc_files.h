@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -74,8 +75,10 @@ class DiscFiles {
   // Says in the log, once, which of several names differing only in case is read.
   void TellChoice(const std::string& folder, const std::vector<std::string>& alike) const;
 
-  std::map<std::string, std::unique_ptr<DiscImage>> m_images;          // by real path
-  std::vector<std::string> m_folders;                                  // folder discs, real paths
+  std::map<std::string, std::unique_ptr<DiscImage>> m_images;  // by real path
+  std::vector<std::string> m_folders;  // folder discs, by real path and as given
+  // A download's target is looked up on its own thread.
+  mutable std::recursive_mutex m_mutex;
   mutable std::map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder path
   mutable std::set<std::string> m_told;
   CallLogSink* m_log = nullptr;

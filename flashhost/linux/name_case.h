@@ -34,7 +34,6 @@ class NameIndex {
   std::optional<Match> Find(std::string_view name) const;
 
   const std::string& Name(std::size_t index) const { return m_names[index]; }
-  std::size_t Size() const { return m_names.size(); }
 
  private:
   std::vector<std::string> m_names;
