@@ -133,17 +133,15 @@ std::optional<std::string> DiscFiles::FindNames(const std::string& root,
   return found;
 }
 
+DiscImage::CaseChoice DiscFiles::TellChoiceIn(const DiscImage& image) const {
+  return [this, &image](const std::string& folder, const std::vector<std::string>& alike) {
+    TellChoice(image.Path() + (folder.empty() ? "" : "/" + folder), alike);
+  };
+}
+
 bool DiscFiles::Exists(const std::string& path) const {
   auto [image, inner] = ImageOf(path);
-  if (image) {
-    return StaysBelow(inner) &&
-           image
-               ->Find(inner,
-                      [&](const std::string& folder, const std::vector<std::string>& alike) {
-                        TellChoice(image->Path() + (folder.empty() ? "" : "/" + folder), alike);
-                      })
-               .has_value();
-  }
+  if (image) return StaysBelow(inner) && image->Find(inner, TellChoiceIn(*image)).has_value();
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0) return true;
   auto disc = FolderDiscOf(path);
@@ -174,10 +172,7 @@ std::optional<ServedFile> DiscFiles::ResolveInside(const std::string& root,
   }
   if (!StaysBelow(relative)) return std::nullopt;
   std::string inner = innerRoot + "/" + std::string(relative);
-  auto entry =
-      image->Find(inner, [&](const std::string& folder, const std::vector<std::string>& alike) {
-        TellChoice(image->Path() + (folder.empty() ? "" : "/" + folder), alike);
-      });
+  auto entry = image->Find(inner, TellChoiceIn(*image));
   if (!entry || entry->folder) return std::nullopt;
   return ServedFile{root + "/" + std::string(relative), image, *entry};
 }
