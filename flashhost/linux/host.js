@@ -107,15 +107,17 @@
   }
 
   // A movie made for Windows names its disc's files by drive letter
-  // ("E:\lesson1.swf", "e:/video/intro.flv"), which the address rules read as
-  // a scheme "e:". Such an address leads to the drive's files, below
-  // tobrin://app/disc/E/; ".." stops at the drive's root, as on Windows.
-  const kDrivePath = /^([a-zA-Z]):(.*)$/s;
+  // ("E:\lesson1.swf", "e:/video/intro.flv", "file:///E|/intro.flv"), which
+  // the address rules read as a scheme "e:" or a file address. Such an
+  // address leads to the drive's files, below tobrin://app/disc/E/; "\"
+  // separates names as "/" does, and ".." stops at the drive's root, as on
+  // Windows.
+  const kDrivePath = /^(?:file:\/*([a-zA-Z])[:|]|([a-zA-Z]):)(.*)$/is;
   function driveUrlFor(address) {
     const match = kDrivePath.exec(address);
     if (!match) return null;
     const parts = [];
-    for (const part of match[2].split(/[\\/]+/)) {
+    for (const part of match[3].split(/[\\/]+/)) {
       let name;
       try {
         name = decodeURIComponent(part);
@@ -129,8 +131,18 @@
       }
       parts.push(encodeURIComponent(name));
     }
-    return hostRoot + "disc/" + match[1].toUpperCase() + "/" + parts.join("/");
+    return hostRoot + "disc/" + (match[1] || match[2]).toUpperCase() + "/" + parts.join("/");
   }
+  // What Ruffle is to make of an address before the page sees it: it refuses
+  // file addresses, and the web view takes "\" in a disc's address for part
+  // of a name (but "..\" for a step up). Both go on as drive paths:
+  // "file:///E:/x" as "E:/x", tobrin://app/disc/E/sub\x (a relative
+  // "sub\x" written in a movie on the disc) as "E:/sub\x".
+  const kDiscRootPattern = (hostRoot + "disc/").replace(/[.*+?^${}()|[\]\\/]/g, "\\$&");
+  const kAddressRules = [
+    [/^file:\/*([a-zA-Z])[:|]/i, "$1:"],
+    [new RegExp("^" + kDiscRootPattern + "([A-Z])/(?=[^?#]*\\\\)"), "$1:/"],
+  ];
 
   function addressOf(input) {
     if (typeof input === "string") return input;
@@ -218,6 +230,7 @@
     allowScriptAccess: true,
     allowFullscreen: true,
     publicPath: "ruffle/",
+    urlRewriteRules: kAddressRules,
     // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
     // blend modes, BitmapData.draw); WebGPU where the web view offers it,
     // else WebGL. Ruffle falls back to its other renderers on its own.
