@@ -231,8 +231,10 @@
     // letters too, and calls a face by its first Unicode family name. A
     // name it does not know is drawn in the sans face, WenQuanYi Micro Hei,
     // whose first name is its Traditional Chinese one: so are 黑体, SimHei,
-    // 微软雅黑 and Microsoft YaHei. Ruffle's own font stays as the fallback,
-    // should these fail to load.
+    // 微软雅黑 and Microsoft YaHei. _serif and _typewriter are the Song face,
+    // whose Latin letters are serif and of one width, as Windows draws
+    // Chinese in them; typed Chinese shows in them too. Ruffle's own font
+    // stays as the fallback, should these fail to load.
     fontSources: [
       "wqy-microhei-cjk.ttf",
       "liberation-sans.ttc",
@@ -244,7 +246,7 @@
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],
       serif: ["宋体", "Noto Sans"],
-      typewriter: ["Courier New", "Noto Sans"],
+      typewriter: ["宋体", "Noto Sans"],
     },
   };
 

@@ -33,12 +33,12 @@ constexpr Name kNames[] = {
     {"Courier New", "Liberation Mono"},
     {"_sans", "Hei"},
     {"_serif", "Song"},
-    {"_typewriter", "Liberation Mono"},
+    {"_typewriter", "Song"},
     {"宋体", "Song"},
     {"SimSun", "Song"},
     {"新宋体", "Hei"},
-    // Ruffle draws it in its monospace default.
-    {"NSimSun", "Liberation Mono"},
+    // Ruffle draws it in its monospace default, _typewriter's.
+    {"NSimSun", "Song"},
     {"黑体", "Hei"},
     {"SimHei", "Hei"},
     {"微软雅黑", "Hei"},
