@@ -241,7 +241,7 @@
       "liberation-serif.ttf",
       "liberation-mono.ttf",
       "arphic-song.ttc",
-      "arphic-kai.ttc",
+      "arphic-kai.ttf",
     ],
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],

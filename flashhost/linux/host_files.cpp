@@ -50,7 +50,7 @@ std::vector<HostFile> ListHostFiles(const HostFiles& files) {
       {files.hostDir + "/liberation-serif.ttf", false},
       {files.hostDir + "/liberation-mono.ttf", false},
       {files.hostDir + "/arphic-song.ttc", false},
-      {files.hostDir + "/arphic-kai.ttc", false},
+      {files.hostDir + "/arphic-kai.ttf", false},
   };
 }
 

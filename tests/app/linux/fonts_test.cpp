@@ -45,7 +45,7 @@ constexpr Name kNames[] = {
     {"Microsoft YaHei", "Hei"},
     {"楷体", "Kai"},
     {"楷体_GB2312", "Hei"},
-    {"KaiTi", "Kai"},
+    {"KaiTi", "Hei"},
     {"仿宋", "Hei"},
     {"仿宋_GB2312", "Hei"},
     {"FangSong", "Hei"},

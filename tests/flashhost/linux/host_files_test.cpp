@@ -66,7 +66,7 @@ TEST(HostFiles, ListEveryFileTheHostReads) {
       {files.hostDir + "/liberation-serif.ttf", false},
       {files.hostDir + "/liberation-mono.ttf", false},
       {files.hostDir + "/arphic-song.ttc", false},
-      {files.hostDir + "/arphic-kai.ttc", false},
+      {files.hostDir + "/arphic-kai.ttf", false},
   };
   const std::vector<HostFile> listed = flashhost::ListHostFiles(files);
   ASSERT_EQ(listed.size(), expected.size());
