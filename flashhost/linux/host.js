@@ -85,7 +85,7 @@
   });
 
   // The device fonts are megabytes, which Ruffle fetches again for every movie:
-  // the web process reads it itself rather than have it cross from the
+  // the web process reads them itself rather than have them cross from the
   // program in pieces. Ruffle's module comes through the scheme: compiled as
   // it streams, it leaves no copy behind in the page's memory.
   const kHostFileTypes = { ttf: "font/ttf", ttc: "font/collection" };
@@ -233,8 +233,10 @@
     // whose first name is its Traditional Chinese one: so are 黑体, SimHei,
     // 微软雅黑 and Microsoft YaHei. _serif and _typewriter are the Song face,
     // whose Latin letters are serif and of one width, as Windows draws
-    // Chinese in them; typed Chinese shows in them too. Ruffle's own font
-    // stays as the fallback, should these fail to load.
+    // Chinese in them; typed Chinese shows in them too. Ruffle copies every
+    // face into every player, some 4.5 MiB for each name of a Chinese face
+    // (scripts/bench-fonts), so only the names courseware uses most have
+    // one. Ruffle's own font stays as the fallback, should these fail to load.
     fontSources: [
       "wqy-microhei-cjk.ttf",
       "liberation-sans.ttc",
