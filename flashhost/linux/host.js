@@ -84,11 +84,11 @@
     },
   });
 
-  // The device font is megabytes, which Ruffle fetches again for every movie:
-  // the web process reads it itself rather than have it cross from the
+  // The device fonts are megabytes, which Ruffle fetches again for every movie:
+  // the web process reads them itself rather than have them cross from the
   // program in pieces. Ruffle's module comes through the scheme: compiled as
   // it streams, it leaves no copy behind in the page's memory.
-  const kHostFileTypes = { ttf: "font/ttf" };
+  const kHostFileTypes = { ttf: "font/ttf", ttc: "font/collection" };
   const nativeFetch = window.fetch;
   const hostRoot = new URL("./", location.href).href;
   function hostFileFor(input) {
@@ -238,16 +238,30 @@
     quality: pageOptions.get("quality") || "high",
     // Ruffle's log is only read when the program keeps a log.
     logLevel: logConsole ? "info" : "error",
-    // Ruffle's own device font has no Chinese, and it takes every glyph of a
-    // text from one font, so the default is a font with Chinese and Latin
-    // both. Ruffle names a font file after its first Unicode family name,
-    // which in this one is the Traditional Chinese name. Its own font stays
-    // as the fallback, should this one fail to load.
-    fontSources: ["wqy-microhei-cjk.ttf"],
+    // Device text in the fonts courseware names, as Windows names them
+    // (flashhost/linux/CMakeLists.txt makes the files). Ruffle takes every
+    // glyph of a text from one font, so each Chinese face draws Latin
+    // letters too, and calls a face by its first Unicode family name. A
+    // name it does not know is drawn in the sans face, WenQuanYi Micro Hei,
+    // whose first name is its Traditional Chinese one: so are 黑体, SimHei,
+    // 微软雅黑 and Microsoft YaHei. _serif and _typewriter are the Song face,
+    // whose Latin letters are serif and of one width, as Windows draws
+    // Chinese in them; typed Chinese shows in them too. Ruffle copies every
+    // face into every player, some 4.5 MiB for each name of a Chinese face
+    // (scripts/bench-fonts), so only the names courseware uses most have
+    // one. Ruffle's own font stays as the fallback, should these fail to load.
+    fontSources: [
+      "wqy-microhei-cjk.ttf",
+      "liberation-sans.ttc",
+      "liberation-serif.ttf",
+      "liberation-mono.ttf",
+      "arphic-song.ttc",
+      "arphic-kai.ttf",
+    ],
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],
-      serif: ["文泉驛微米黑", "Noto Sans"],
-      typewriter: ["文泉驛微米黑", "Noto Sans"],
+      serif: ["宋体", "Noto Sans"],
+      typewriter: ["宋体", "Noto Sans"],
     },
   };
 
