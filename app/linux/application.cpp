@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "flashhost/linux/startup_marks.h"
 #include "player/linux/course_disc.h"
-#include "player/linux/player_window.h"
 #include "ui/linux/problem_report.h"
 
 namespace {
@@ -37,6 +37,11 @@ bool Application::UseDisc(const std::string& path) {
 
 void Application::StartSplash() {
   m_splash.Show(m_dataDir + "/splash.png");
+  flashhost::MarkStartup("splash-mapped");
+  // Ended early, the splash gives way to the player window at once.
+  m_splash.SetUserEndHandler([this] {
+    if (m_player) m_player->ShowNow();
+  });
 }
 
 bool Application::StartRuntime() {
@@ -49,15 +54,20 @@ bool Application::StartRuntime() {
     m_exitStatus = kExitRuntimeMissing;
     return false;
   }
+  m_player =
+      std::make_unique<PlayerWindow>(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
+  m_player->SetSplashEnd([this] { m_splash.Close(kSplashCloseResult); });
+  m_player->StartFlashControl();
+  m_splash.WaitUntilDrawn();
   return true;
 }
 
 void Application::RunPlayerWindow() {
-  PlayerWindow window(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
-  window.Run();
-  switch (window.RunFailure()) {
+  m_player->Run();
+  switch (m_player->RunFailure()) {
     case PlayerWindow::Failure::kNone: break;
     case PlayerWindow::Failure::kFilesBroken: m_exitStatus = kExitRuntimeMissing; break;
     case PlayerWindow::Failure::kWebProcessLost: m_exitStatus = kExitPlayerStopped; break;
   }
+  m_player.reset();
 }
