@@ -33,12 +33,12 @@ class Application : public AppCore {
   int ExitStatus() const { return m_exitStatus; }
 
  protected:
+  // Also makes the player window, unseen, and starts its web process.
   void StartSplash() override;
   void InitPlatform() override {}
   // Ruffle needs no runtime image and starts with the player window's page:
-  // what it needs is its own files, and the host page's, checked here. Then
-  // the player window is made, unseen, and its web process started, which
-  // goes on while the splash is drawn and the disc is searched.
+  // what it needs is its own files, and the host page's, checked before the
+  // splash (see StartSplash) and told here, over the splash.
   bool StartRuntime() override;
   // The Flash control went with the player window; nothing else is held.
   void StopRuntime() override {}
@@ -48,6 +48,12 @@ class Application : public AppCore {
   void RunPlayerWindow() override;
 
  private:
+  // Makes the player window, unseen, and starts its web process, once, when
+  // the program's files are there.
+  void StartPlayer();
+  // The first of the host's files that is missing; "" when all are there.
+  std::string MissingHostFile() const;
+
   flashhost::CallLogSink& m_log;
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
@@ -55,6 +61,7 @@ class Application : public AppCore {
   flashhost::DiscFiles m_discs;
   SplashScreen m_splash;
   int m_exitStatus = 0;
+  std::string m_missingFile;  // as MissingHostFile found it
   // From the runtime's start to the end of its run; goes before the rest.
   std::unique_ptr<PlayerWindow> m_player;
 };

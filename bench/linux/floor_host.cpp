@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE\n", argv[0]);
     return 2;
   }
+  Mark("program-started");
   // As the program does: the optimising compiler competes with Ruffle's start,
   // and the C library would hand each frame's freed buffers back to the kernel.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
@@ -172,6 +173,7 @@ int main(int argc, char** argv) {
                      if (event == WEBKIT_LOAD_FINISHED) Mark("page-loaded");
                    }),
                    nullptr);
+  Mark("page-asked");
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://app/page.html");
   gtk_widget_show_all(window);
   gtk_main();

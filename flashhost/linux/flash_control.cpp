@@ -239,6 +239,7 @@ struct FlashControl::Impl {
     }
     std::string page = kHostPage;
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
+    MarkStartup("page-asked");
     self->pageToLoad = page;
     webkit_web_view_load_uri(self->view, page.c_str());
     return G_SOURCE_REMOVE;
@@ -279,8 +280,10 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
                                     log, options)) {
   Impl& impl = *m_impl;
+  MarkStartup("control-making");
   impl.context = webkit_web_context_new();
   SetUpSandbox(impl.context, SandboxPaths(files, impl.channel.SocketPath(), drives), log);
+  MarkStartup("sandbox-set");
   g_signal_connect(impl.context, "initialize-web-extensions",
                    G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
   webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,

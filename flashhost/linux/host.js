@@ -303,9 +303,10 @@
     document.addEventListener("DOMContentLoaded", () => load(firstMovie));
   }
 
-  // Asked for before the program knows its first movie, the page asks for
-  // it: the program answers once it knows it, or with nothing once the page
-  // has loaded, and then sends it.
+  // The program asks for the page before it knows its first movie, so that
+  // the web process starts at once: the page then asks for the movie, which
+  // the program gives as soon as it knows it (or nothing, once the page has
+  // loaded, and then sends it as it sends every later one).
   if (!firstMovie) {
     window
       .fetch("first-movie")

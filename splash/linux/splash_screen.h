@@ -1,6 +1,6 @@
 // The splash on Linux: the 500 x 120 picture in an undecorated window,
 // centred on the primary monitor's work area. GTK windows all live on the
-// main thread, so the splash is drawn by its loop: it is mapped first thing,
+// main thread, so the splash is drawn by its loop: it is the first window,
 // drawn while the web process starts, and stays up until the close request.
 #pragma once
 
