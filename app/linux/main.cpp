@@ -16,6 +16,7 @@
 #include "flashhost/linux/call_channel.h"
 #include "flashhost/linux/call_log.h"
 #include "flashhost/linux/file_call_log.h"
+#include "flashhost/linux/startup_marks.h"
 #include "flashhost/linux/web_process_setup.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/dialog_run.h"
@@ -41,6 +42,7 @@ void EndOnSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  flashhost::MarkStartup("program-started");
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);

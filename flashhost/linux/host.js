@@ -369,4 +369,78 @@
   if (firstMovie && firstMovie.startsWith(hostRoot)) {
     document.addEventListener("DOMContentLoaded", () => load(firstMovie));
   }
+
+  // The program asks for the page before it knows its first movie, so that
+  // the web process starts at once: the page then asks for the movie, which
+  // the program gives as soon as it knows it (or nothing, once the page has
+  // loaded, and then sends it as it sends every later one).
+  if (!firstMovie) {
+    window
+      .fetch("first-movie")
+      .then((response) => response.text())
+      .then((url) => {
+        if (!url.startsWith(hostRoot)) return;
+        if (document.readyState === "loading") {
+          document.addEventListener("DOMContentLoaded", () => load(url));
+        } else {
+          load(url);
+        }
+      })
+      .catch(() => {});
+  }
+
+  // Each movie's first drawn frame, for the program, and the stage's colour
+  // behind the stage between movies. The program keeps its splash up, and its
+  // window unmapped, until the first movie's first frame has been drawn; a
+  // later movie or a new page after a crash shows the last movie's colour
+  // while it loads, never a white page. Ruffle says nothing of frames: it has
+  // read a movie's header at "loadedmetadata" (on the player, which does not
+  // bubble, so it is caught on the way down), plays the first frame once a
+  // frame's time has passed on its animation-frame clock, and draws it in the
+  // same tick; the animation frame after that one comes once the drawing has
+  // been composited.
+  const kStageColour = /^#[0-9a-fA-F]{6}$/;
+  const kLongestFrameMs = 1000;
+  let colourRule = null;
+  function paintBehindStage(colour) {
+    if (!kStageColour.test(colour)) return;
+    if (!colourRule) {
+      colourRule = document.createElement("style");
+      document.head.appendChild(colourRule);
+    }
+    colourRule.textContent = "html, body { background: " + colour + "; }";
+  }
+  paintBehindStage(pageOptions.get("background") || "");
+
+  let watchedMovie = 0;
+  function tellFirstFrame(colour) {
+    if (typeof window.tobrinConsole === "function") window.tobrinConsole("f", colour);
+  }
+  document.addEventListener(
+    "loadedmetadata",
+    (event) => {
+      const metadata = event.target.metadata || {};
+      const colour = kStageColour.test(metadata.backgroundColor) ? metadata.backgroundColor : "";
+      if (colour) paintBehindStage(colour);
+      const movie = ++watchedMovie;
+      const frameMs = Math.min(
+        metadata.frameRate > 0 ? 1000 / metadata.frameRate : kLongestFrameMs,
+        kLongestFrameMs,
+      );
+      let start = null;
+      function tick(now) {
+        if (movie !== watchedMovie) return;
+        if (start === null) start = now;
+        if (now - start < frameMs) {
+          window.requestAnimationFrame(tick);
+          return;
+        }
+        window.requestAnimationFrame(() => {
+          if (movie === watchedMovie) tellFirstFrame(colour);
+        });
+      }
+      window.requestAnimationFrame(tick);
+    },
+    true,
+  );
 })();

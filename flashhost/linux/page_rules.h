@@ -37,6 +37,9 @@ inline constexpr char kTraceLevel = 't';
 inline constexpr char kNoteLevel = 'n';
 // The level of the page's word that Ruffle's module trapped, with the error.
 inline constexpr char kTrapLevel = 'x';
+// The level of the page's word that a movie's first frame has been drawn,
+// with the stage's colour ("#rrggbb", or nothing when Ruffle gave none).
+inline constexpr char kFirstFrameLevel = 'f';
 
 // What a line the page hands over is in the call log, or nothing: the
 // trace observer brings the movie's trace() lines, which Ruffle's log then
