@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -321,13 +322,19 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
   std::sort(programSteps.begin(), programSteps.end());
   long programGrowth = samples[kCheckpoints - 1].programKiB - samples[0].programKiB;
   long programRateGrowth = programSteps[programSteps.size() / 2] * (kCheckpoints - 1);
-  auto lowestWeb = [&](int from) {
-    return std::min({samples[from].webKiB, samples[from + 1].webKiB, samples[from + 2].webKiB});
+  // The median of three checkpoints: one of them may fall in a collection's
+  // peak, or in the trough while the player window first shows (the
+  // offscreen window's drawing freed before the shown window's is made).
+  auto medianWeb = [&](int from) {
+    std::array<long, 3> three = {samples[from].webKiB, samples[from + 1].webKiB,
+                                 samples[from + 2].webKiB};
+    std::sort(three.begin(), three.end());
+    return three[1];
   };
-  long webGrowth = lowestWeb(kCheckpoints - 3) - lowestWeb(0);
+  long webGrowth = medianWeb(kCheckpoints - 3) - medianWeb(0);
   std::printf(
       "load: growth from 1,000 to 10,000 rounds: program %.1f MiB (at its steady rate %.1f MiB), "
-      "web process %.1f MiB (lowest of the last three checkpoints against the first three)\n",
+      "web process %.1f MiB (median of the last three checkpoints against the first three)\n",
       programGrowth / 1024.0, programRateGrowth / 1024.0, webGrowth / 1024.0);
   EXPECT_LT(programRateGrowth, kProgramGrowthBoundMiB * 1024);
   EXPECT_LT(webGrowth, kWebGrowthBoundMiB * 1024);
