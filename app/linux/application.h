@@ -5,9 +5,9 @@
 #include <string>
 
 #include "app/app_core.h"
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/disc_files.h"
-#include "flashhost/linux/host_files.h"
+#include "base/linux/call_log.h"
+#include "disc/linux/disc_files.h"
+#include "flashhost/linux/serving/host_files.h"
 #include "player/linux/drive_map.h"
 #include "splash/linux/splash_screen.h"
 

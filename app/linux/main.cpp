@@ -11,12 +11,12 @@
 
 #include "app/command_line.h"
 #include "app/linux/application.h"
+#include "base/linux/call_log.h"
+#include "base/linux/file_call_log.h"
 #include "base/program_name.h"
 #include "base/text.h"
-#include "flashhost/linux/call_channel.h"
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/file_call_log.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/calls/call_channel.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/dialog_run.h"
 

@@ -16,7 +16,7 @@
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
 #include "flashhost/linux/flash_control.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "tests/support/recording_host.h"
 
 namespace {

@@ -4,18 +4,18 @@
 
 #include <vector>
 
+#include "base/linux/startup_marks.h"
 #include "base/text.h"
-#include "flashhost/linux/call_channel.h"
-#include "flashhost/linux/drawing_setup.h"
-#include "flashhost/linux/host_scheme.h"
-#include "flashhost/linux/page_console.h"
-#include "flashhost/linux/page_rules.h"
-#include "flashhost/linux/page_watch.h"
-#include "flashhost/linux/sandbox_paths.h"
-#include "flashhost/linux/scheme_server.h"
-#include "flashhost/linux/startup_marks.h"
-#include "flashhost/linux/web_process_sandbox.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/calls/call_channel.h"
+#include "flashhost/linux/detail/drawing_setup.h"
+#include "flashhost/linux/detail/page_watch.h"
+#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/page_console.h"
+#include "flashhost/linux/page/page_rules.h"
+#include "flashhost/linux/serving/scheme_server.h"
+#include "flashhost/linux/web_process/sandbox_paths.h"
+#include "flashhost/linux/web_process/web_process_sandbox.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 
 namespace flashhost {
 

@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/host_files.h"
-#include "flashhost/linux/served_files.h"
+#include "base/linux/call_log.h"
+#include "flashhost/linux/serving/host_files.h"
+#include "flashhost/linux/serving/served_files.h"
 
 namespace flashhost {
 

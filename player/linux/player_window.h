@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "flashhost/linux/call_log.h"
+#include "base/linux/call_log.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
 #include "player/linux/drive_mapped_files.h"

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "flashhost/linux/call_log.h"
+#include "base/linux/call_log.h"
 
 enum class MessageIcon { kNone, kWarning, kStop };
 

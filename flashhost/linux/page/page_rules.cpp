@@ -1,0 +1,50 @@
+#include "flashhost/linux/page/page_rules.h"
+
+namespace flashhost {
+
+namespace {
+
+bool StartsWith(std::string_view text, std::string_view word) {
+  return text.substr(0, word.size()) == word;
+}
+
+}  // namespace
+
+LinkAction DecideLink(std::string_view uri, bool newWindow,
+                      const std::optional<std::string>& pageToLoad) {
+  // Only the program's own first load of the page goes through: a link to
+  // the host page itself would reload it, and the movie and its calls with it.
+  if (!newWindow && pageToLoad && uri == *pageToLoad) return LinkAction::kLoad;
+  if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) {
+    return LinkAction::kOpenInBrowser;
+  }
+  return LinkAction::kIgnore;
+}
+
+ConsoleLine SortConsoleLine(char level, std::string_view line) {
+  std::string kind = level == 'e' ? "console-error" : level == 'w' ? "console-warning" : "console";
+  if (StartsWith(line, "INFO ") && line.find("log_adapter") != std::string_view::npos) {
+    kind = "trace";
+  } else if (StartsWith(line, "WARN ")) {
+    kind = "ruffle-warning";
+  } else if (StartsWith(line, "ERROR ")) {
+    kind = "ruffle-error";
+  } else if (StartsWith(line, "INFO ") || StartsWith(line, "DEBUG ")) {
+    kind = "ruffle";
+  } else {
+    return {kind, std::string(line)};
+  }
+  // The message follows the level and the origin.
+  std::size_t origin = line.find(' ');
+  std::size_t message = line.find(' ', origin + 1);
+  return {kind, std::string(message == std::string_view::npos ? line : line.substr(message + 1))};
+}
+
+std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
+  if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
+  ConsoleLine sorted = SortConsoleLine(level, line);
+  if (sorted.kind == "trace") return std::nullopt;
+  return sorted;
+}
+
+}  // namespace flashhost
