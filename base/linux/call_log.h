@@ -3,6 +3,7 @@
 // and hands it to whoever writes to it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace flashhost {
@@ -23,5 +24,18 @@ class NullCallLog : public CallLogSink {
   bool On() const override { return false; }
   void Write(std::string_view, std::string_view) override {}
 };
+
+// Where a report goes: on standard error and in the call log while it is on,
+// or only where a user looks first, the call log while it is on, else
+// standard error.
+enum class ReportTo { kStandardErrorAndLog, kLogElseStandardError };
+
+// Tells the user `text`: "tobrin: TEXT" on standard error, a line of `kind`
+// in the call log.
+void Report(CallLogSink& log, std::string_view kind, const std::string& text,
+            ReportTo where = ReportTo::kStandardErrorAndLog);
+// The same, once a run for each text, however often it happens again.
+void ReportOnce(CallLogSink& log, std::string_view kind, const std::string& text,
+                ReportTo where = ReportTo::kStandardErrorAndLog);
 
 }  // namespace flashhost

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "base/linux/main_loop.h"
 #include "base/linux/startup_marks.h"
 #include "base/text.h"
 #include "flashhost/linux/calls/call_channel.h"
@@ -58,10 +59,6 @@ struct FlashControl::Impl {
             },
             [this] { webkit_web_view_terminate_web_process(view); }) {}
 
-  ~Impl() {
-    if (pageStart) g_source_remove(pageStart);
-  }
-
   // The page is gone with its web process; the movie, its calls and the
   // course's state in the program are not.
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -80,7 +77,12 @@ struct FlashControl::Impl {
   }
 
   void RestartPage() {
-    if (!pageStart) pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, this, nullptr);
+    if (!pageStart) PostPageStart();
+  }
+
+  void PostPageStart() {
+    pageStart = mainloop::Post(
+        alive, [this] { StartPage(); }, G_PRIORITY_HIGH);
   }
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error,
@@ -155,25 +157,23 @@ struct FlashControl::Impl {
     return TRUE;
   }
 
-  static gboolean StartPage(gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    self->pageStart = 0;
-    if (!self->watch.AskForPage()) return G_SOURCE_REMOVE;
+  void StartPage() {
+    pageStart = 0;
+    if (!watch.AskForPage()) return;
     std::vector<std::string> query;
-    if (self->options.answerCallsInPage) query.push_back("calls=page");
-    if (self->options.logConsole) query.push_back("log=1");
+    if (options.answerCallsInPage) query.push_back("calls=page");
+    if (options.logConsole) query.push_back("log=1");
     for (const std::string& option : Drawing().pageOptions) query.push_back(option);
-    if (self->pendingUrl) {
-      gchar* movie = g_uri_escape_string(self->pendingUrl->c_str(), nullptr, FALSE);
+    if (pendingUrl) {
+      gchar* movie = g_uri_escape_string(pendingUrl->c_str(), nullptr, FALSE);
       query.push_back(std::string("movie=") + movie);
       g_free(movie);
-      self->pendingUrl.reset();
+      pendingUrl.reset();
     }
     std::string page = kHostPage;
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
-    self->pageToLoad = page;
-    webkit_web_view_load_uri(self->view, page.c_str());
-    return G_SOURCE_REMOVE;
+    pageToLoad = page;
+    webkit_web_view_load_uri(view, page.c_str());
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -193,7 +193,8 @@ struct FlashControl::Impl {
   PageWatch watch;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
-  unsigned pageStart = 0;                 // until the page is asked for
+  unsigned pageStart = 0;  // until the page is asked for
+  mainloop::Token alive = mainloop::NewToken();
   std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
   std::optional<std::string> lastMovieUrl;  // what a new web process plays
@@ -248,7 +249,7 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   // The page is asked for when the caller names the first movie, which then
   // starts with the page instead of after it, or else once the caller has had
   // its turn.
-  impl.pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, &impl, nullptr);
+  impl.PostPageStart();
 }
 
 FlashControl::~FlashControl() {
@@ -286,7 +287,7 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   // not wait for the main loop.
   if (m_impl->pageStart) {
     g_source_remove(m_impl->pageStart);
-    Impl::StartPage(m_impl.get());
+    m_impl->StartPage();
   }
 }
 

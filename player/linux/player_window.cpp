@@ -2,6 +2,7 @@
 // the shared player logic.
 #include "player/linux/player_window.h"
 
+#include "base/linux/main_loop.h"
 #include "base/text.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/drive_probe.h"
@@ -28,9 +29,9 @@ PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhos
 }
 
 PlayerWindow::~PlayerWindow() {
-  *m_alive = false;
+  // Work posted to the main loop is dropped from here on.
+  m_alive.reset();
   if (s_running == this) s_running = nullptr;
-  if (m_sizeFollowPending) g_idle_remove_by_data(this);
   // The control goes with the window, before anything it calls back into.
   m_flash.reset();
   if (m_window) gtk_widget_destroy(m_window);
@@ -108,15 +109,13 @@ void PlayerWindow::HandleSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpoi
   window->m_clientSize = {allocation->width, allocation->height};
   if (window->m_sizeFollowPending) return;
   window->m_sizeFollowPending = true;
-  g_idle_add_full(
-      G_PRIORITY_HIGH_IDLE,
-      [](gpointer data) -> gboolean {
-        auto* window = static_cast<PlayerWindow*>(data);
+  mainloop::Post(
+      window->m_alive,
+      [window] {
         window->m_sizeFollowPending = false;
         window->FollowClientArea();
-        return G_SOURCE_REMOVE;
       },
-      window, nullptr);
+      G_PRIORITY_HIGH_IDLE);
 }
 
 gboolean PlayerWindow::HandleWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "base/linux/call_log.h"
+#include "base/linux/main_loop.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
 #include "player/linux/drive_mapped_files.h"
@@ -130,6 +131,7 @@ class PlayerWindow : public PlayerCore {
   // The window whose run EndRun ends.
   static PlayerWindow* s_running;
   static bool s_endRequested;
-  // Commands posted and not yet run; they die with the window.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // Work posted to the main loop (commands, following the size) dies with
+  // the window.
+  mainloop::Token m_alive = mainloop::NewToken();
 };

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "base/linux/main_loop.h"
 #include "base/text.h"
 #include "bridge/call_notification.h"
 #include "flashhost/linux/restart_policy.h"
@@ -99,21 +100,7 @@ std::optional<std::u16string> PlayerWindow::QueryCurrentDirectory() {
 }
 
 void PlayerWindow::PostCommand(std::uint32_t id) {
-  struct Posted {
-    std::weak_ptr<bool> alive;
-    PlayerWindow* window;
-    std::uint32_t id;
-  };
-  // Idle callbacks of one priority run in the order they were added.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* posted = static_cast<Posted*>(data);
-        if (auto alive = posted->alive.lock(); alive && *alive)
-          posted->window->RunCommand(posted->id);
-        return G_SOURCE_REMOVE;
-      },
-      new Posted{m_alive, this, id}, [](gpointer data) { delete static_cast<Posted*>(data); });
+  mainloop::Post(m_alive, [this, id] { RunCommand(id); });
 }
 
 void PlayerWindow::SetReturnValue(std::u16string_view reply) {

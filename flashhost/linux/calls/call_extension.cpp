@@ -155,7 +155,7 @@ JSCValue* CallProgram(JSCValue* name, JSCValue* args, gpointer) {
 void SendConsoleLine(const char* level, const char* line, gpointer) {
   if (!level || !line || !Connect()) return;
   std::string message(1, flashhost::wire::kConsole);
-  message += level[0] ? level[0] : 'l';
+  message += level[0] ? level[0] : flashhost::kLogLevel;
   message += line;
   if (!flashhost::wire::SendMessage(g_socket, message)) Disconnect();
 }

@@ -1,7 +1,6 @@
 #include "flashhost/linux/detail/page_watch.h"
 
-#include <cstdio>
-
+#include "base/linux/main_loop.h"
 #include "base/linux/startup_marks.h"
 #include "flashhost/linux/page/host_scheme.h"
 
@@ -15,7 +14,6 @@ PageWatch::PageWatch(CallLogSink& log, std::function<void()> restartPage,
 
 PageWatch::~PageWatch() {
   StopChecks();
-  if (m_failureReport) g_source_remove(m_failureReport);
 }
 
 bool PageWatch::AskForPage() {
@@ -73,31 +71,17 @@ void PageWatch::StopChecks() {
 
 // The caller hears of a failure once, from the main loop rather than from
 // inside WebKit's signal: it shows a message box, whose loop runs on.
-void PageWatch::Fail(std::function<void()> tell) {
+void PageWatch::Fail(std::function<void()> report) {
   if (m_stopped) return;
   m_stopped = true;
   StopChecks();
-  m_failure = std::move(tell);
-  m_failureReport = g_idle_add(
-      [](gpointer data) -> gboolean {
-        auto* self = static_cast<PageWatch*>(data);
-        self->m_failureReport = 0;
-        if (self->m_failure) self->m_failure();
-        return G_SOURCE_REMOVE;
-      },
-      this);
+  mainloop::Post(m_alive, std::move(report), G_PRIORITY_DEFAULT_IDLE);
 }
 
 void PageWatch::FailForMissingChannel() {
   Fail([this] {
     if (m_onChannelMissing) m_onChannelMissing();
   });
-}
-
-// On standard error, and in the call log when there is one.
-void PageWatch::Tell(const std::string& line) {
-  std::fprintf(stderr, "tobrin: %s\n", line.c_str());
-  if (m_log.On()) m_log.Write("web-process", line);
 }
 
 // The page is gone with its web process; the movie, its calls and the
@@ -133,8 +117,9 @@ void PageWatch::StartAgain(const std::string& what, const std::string& why,
   m_channelUp = false;
   m_webProcessGone = true;
   if (!m_restarts.RestartAfterDeath(RestartPolicy::Clock::now())) {
-    Tell(what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
-         std::to_string(kDeathWindow.count()) + " s: it is not started again");
+    Report(m_log, "web-process",
+           what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
+               std::to_string(kDeathWindow.count()) + " s: it is not started again");
     // One that never came up at all died of the extension it loads.
     if (!m_everUp) {
       FailForMissingChannel();
@@ -145,7 +130,7 @@ void PageWatch::StartAgain(const std::string& what, const std::string& why,
     }
     return;
   }
-  Tell(what + "; a new one starts with " + nextMovie);
+  Report(m_log, "web-process", what + "; a new one starts with " + nextMovie);
   if (callWaiting) {
     // The movie's call waits in a nested loop (a download, a message):
     // the new page's calls would come in while it does.

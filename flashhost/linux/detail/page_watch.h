@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "base/linux/call_log.h"
+#include "base/linux/main_loop.h"
 #include "flashhost/linux/restart_policy.h"
 
 namespace flashhost {
@@ -68,9 +69,8 @@ class PageWatch {
   static gboolean OnChannelCheck(gpointer data);
   static gboolean OnPageCheck(gpointer data);
   void StopChecks();
-  void Fail(std::function<void()> tell);
+  void Fail(std::function<void()> report);
   void FailForMissingChannel();
-  void Tell(const std::string& line);
   void StartAgain(const std::string& what, const std::string& why, const std::string& nextMovie,
                   bool callWaiting);
 
@@ -86,8 +86,8 @@ class PageWatch {
   unsigned m_channelCheck = 0;
   unsigned m_pageCheck = 0;
   bool m_stopped = false;  // a failure was reported: nothing more is
-  std::function<void()> m_failure;
-  unsigned m_failureReport = 0;
+  // The failure's report, posted to the main loop, dies with the watch.
+  mainloop::Token m_alive = mainloop::NewToken();
   RestartPolicy m_restarts;
   bool m_webProcessGone = false;    // until the page is asked for again
   bool m_restartAfterCall = false;  // it died while a call waited

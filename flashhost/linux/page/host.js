@@ -4,6 +4,21 @@
 "use strict";
 
 (function () {
+  // What the page and the program agree on, named once here and once in
+  // host_scheme.h (a test holds the two to each other).
+  // Everything comes through the program's scheme, from one origin.
+  const kHostOrigin = "tobrin://app/";
+  const kRufflePrefix = "ruffle/"; // Ruffle's files
+  const kDiscPrefix = "disc/"; // disc/<LETTER>/<path>: below a CD-ROM drive's root
+  const kMoviePrefix = "movie/"; // movie/<n>/<name>: a movie played from elsewhere
+  // The levels of the lines the page hands the program (tobrinConsole): the
+  // console's own methods, then Ruffle's trap, the page's note for the user
+  // and a line the movie traced.
+  const kConsoleLevels = { log: "l", info: "i", warn: "w", error: "e", debug: "d" };
+  const kTrapLevel = "x";
+  const kNoteLevel = "n";
+  const kTraceLevel = "t";
+
   // Ruffle 0.6.0 runs ExternalInterface.call(name, ...args) as
   //   new Function(`return (${name})(...arguments);`)(...args)
   // Call names such as "setGlobal:unit-3" are no JavaScript, so the wrapper
@@ -90,7 +105,7 @@
   // it streams, it leaves no copy behind in the page's memory.
   const kHostFileTypes = { ttf: "font/ttf" };
   const nativeFetch = window.fetch;
-  const hostRoot = new URL("./", location.href).href;
+  const hostRoot = kHostOrigin;
   function hostFileFor(input) {
     if (typeof window.tobrinHostFile !== "function") return null;
     if (typeof input !== "string" && !(input instanceof URL)) return null;
@@ -129,7 +144,7 @@
       }
       parts.push(encodeURIComponent(name));
     }
-    return hostRoot + "disc/" + match[1].toUpperCase() + "/" + parts.join("/");
+    return hostRoot + kDiscPrefix + match[1].toUpperCase() + "/" + parts.join("/");
   }
 
   function addressOf(input) {
@@ -168,16 +183,15 @@
     return parts.map((part) => String(part)).join(" ");
   }
   if (logConsole && typeof window.tobrinConsole === "function") {
-    const levels = { log: "l", info: "i", warn: "w", error: "e", debug: "d" };
-    for (const method of Object.keys(levels)) {
+    for (const method of Object.keys(kConsoleLevels)) {
       const native = console[method];
       console[method] = function () {
-        window.tobrinConsole(levels[method], consoleText(arguments));
+        window.tobrinConsole(kConsoleLevels[method], consoleText(arguments));
         return native.apply(console, arguments);
       };
     }
     window.addEventListener("error", (event) => {
-      window.tobrinConsole("e", String(event.message));
+      window.tobrinConsole(kConsoleLevels.error, String(event.message));
     });
   }
 
@@ -189,7 +203,7 @@
     if (trapTold || !(error instanceof WebAssembly.RuntimeError)) return;
     if (typeof window.tobrinConsole !== "function") return;
     trapTold = true;
-    window.tobrinConsole("x", String(error.message));
+    window.tobrinConsole(kTrapLevel, String(error.message));
   }
   window.addEventListener("error", (event) => tellTrap(event.error));
   window.addEventListener("unhandledrejection", (event) => tellTrap(event.reason));
@@ -217,7 +231,7 @@
     letterbox: "on",
     allowScriptAccess: true,
     allowFullscreen: true,
-    publicPath: "ruffle/",
+    publicPath: kRufflePrefix,
     // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
     // blend modes, BitmapData.draw); WebGPU where the web view offers it,
     // else WebGL. Ruffle falls back to its other renderers on its own.
@@ -255,7 +269,7 @@
     if (startedContexts.has("webgpu") || startedContexts.has("webgl2")) return;
     if (typeof window.tobrinConsole === "function") {
       window.tobrinConsole(
-        "n",
+        kNoteLevel,
         "the web view cannot start WebGL 2, so movies are drawn without their filters, " +
           "blend modes and BitmapData.draw (Ruffle's canvas renderer)",
       );
@@ -268,7 +282,7 @@
   // first frame can run.
   function observeTraces() {
     if (typeof window.tobrinConsole !== "function") return;
-    player.traceObserver = (line) => window.tobrinConsole("t", String(line));
+    player.traceObserver = (line) => window.tobrinConsole(kTraceLevel, String(line));
   }
 
   let player = null;

@@ -1,4 +1,5 @@
 // Names the host page, the web process extension and the program agree on.
+// host.js names the same at its top; a test holds the two to each other.
 #pragma once
 
 namespace flashhost {
@@ -19,6 +20,20 @@ inline constexpr char kDiscPrefix[] = "disc/";
 inline constexpr char kCallFunctionName[] = "tobrinCall";
 inline constexpr char kHostFileFunctionName[] = "tobrinHostFile";
 inline constexpr char kConsoleFunctionName[] = "tobrinConsole";
+
+// The levels of the lines the page hands the program through
+// tobrinConsole: its console's own methods, then the page's word that
+// Ruffle's module trapped (with the error), its note for the user (said
+// whatever the log) and a line the movie traced (from Ruffle's trace
+// observer).
+inline constexpr char kLogLevel = 'l';
+inline constexpr char kInfoLevel = 'i';
+inline constexpr char kWarningLevel = 'w';
+inline constexpr char kErrorLevel = 'e';
+inline constexpr char kDebugLevel = 'd';
+inline constexpr char kTrapLevel = 'x';
+inline constexpr char kNoteLevel = 'n';
+inline constexpr char kTraceLevel = 't';
 
 // The program's message to the page that replaces the movie: its address,
 // a string. The extension runs tobrinHost.load(address) in the page.

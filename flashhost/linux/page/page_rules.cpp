@@ -1,14 +1,10 @@
 #include "flashhost/linux/page/page_rules.h"
 
+#include "base/text.h"
+
 namespace flashhost {
 
-namespace {
-
-bool StartsWith(std::string_view text, std::string_view word) {
-  return text.substr(0, word.size()) == word;
-}
-
-}  // namespace
+using text::StartsWith;
 
 LinkAction DecideLink(std::string_view uri, bool newWindow,
                       const std::optional<std::string>& pageToLoad) {
@@ -22,7 +18,9 @@ LinkAction DecideLink(std::string_view uri, bool newWindow,
 }
 
 ConsoleLine SortConsoleLine(char level, std::string_view line) {
-  std::string kind = level == 'e' ? "console-error" : level == 'w' ? "console-warning" : "console";
+  std::string kind = level == kErrorLevel     ? "console-error"
+                     : level == kWarningLevel ? "console-warning"
+                                              : "console";
   if (StartsWith(line, "INFO ") && line.find("log_adapter") != std::string_view::npos) {
     kind = "trace";
   } else if (StartsWith(line, "WARN ")) {

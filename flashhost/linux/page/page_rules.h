@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "flashhost/linux/page/host_scheme.h"
+
 namespace flashhost {
 
 enum class LinkAction {
@@ -26,17 +28,10 @@ struct ConsoleLine {
   std::string text;
 };
 
-// A console line of level `level` ('l', 'i', 'w', 'e', 'd'). Ruffle writes
+// A console line of level `level` (kLogLevel to kDebugLevel). Ruffle writes
 // its log as "LEVEL origin message", the movie's trace() lines from its log
 // adapter; other lines are the page's own.
 ConsoleLine SortConsoleLine(char level, std::string_view line);
-
-// The level of a line the movie traced, as Ruffle's trace observer hands it
-// over, and of the page's own notes for the user.
-inline constexpr char kTraceLevel = 't';
-inline constexpr char kNoteLevel = 'n';
-// The level of the page's word that Ruffle's module trapped, with the error.
-inline constexpr char kTrapLevel = 'x';
 
 // What a line the page hands over is in the call log, or nothing: the
 // trace observer brings the movie's trace() lines, which Ruffle's log then

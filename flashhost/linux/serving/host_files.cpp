@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "base/linux/program_file.h"
+#include "base/text.h"
 #include "disc/linux/path_rules.h"
 
 namespace flashhost {
@@ -16,7 +17,7 @@ std::string RuffleModule(const std::string& ruffleDir) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(ruffleDir, error)) {
     const std::string name = entry.path().filename().string();
-    if (name.size() >= 5 && name.compare(name.size() - 5, 5, ".wasm") == 0) {
+    if (text::EndsWith(name, ".wasm")) {
       return ruffleDir + "/" + name;
     }
   }

@@ -1,14 +1,9 @@
 #include "flashhost/linux/serving/served_files.h"
 
+#include "base/text.h"
+#include "flashhost/linux/page/host_scheme.h"
+
 namespace flashhost {
-
-namespace {
-
-bool EndsWith(std::string_view text, std::string_view tail) {
-  return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
-}
-
-}  // namespace
 
 std::string ContentTypeFor(std::string_view fileName) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
@@ -25,7 +20,7 @@ std::string ContentTypeFor(std::string_view fileName) {
       {".ttf", "font/ttf"},
   };
   for (const auto& [extension, type] : kTypes) {
-    if (EndsWith(fileName, extension)) return std::string(type);
+    if (text::EndsWith(fileName, extension)) return std::string(type);
   }
   return "application/x-shockwave-flash";
 }
@@ -47,12 +42,6 @@ std::string EscapeUriPath(std::string_view path) {
   return out;
 }
 
-}  // namespace flashhost
-
-#include "flashhost/linux/page/host_scheme.h"
-
-namespace flashhost {
-
 namespace {
 
 const DiscFiles kNoImages;
@@ -70,7 +59,7 @@ std::string ServedRoots::MovieUrl(const std::string& moviePath) {
   for (const ServedDisc& drive : m_drives) {
     const std::string& root = drive.folder;
     std::string prefix = root.empty() || root.back() != '/' ? root + "/" : root;
-    if (moviePath.compare(0, prefix.size(), prefix) == 0) {
+    if (text::StartsWith(moviePath, prefix)) {
       return std::string(kHostOrigin) + kDiscPrefix + drive.letter + "/" +
              EscapeUriPath(moviePath.substr(prefix.size()));
     }
@@ -85,14 +74,11 @@ std::string ServedRoots::MovieUrl(const std::string& moviePath) {
 }
 
 std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) const {
-  auto startsWith = [&](std::string_view prefix) {
-    return requestPath.substr(0, prefix.size()) == prefix;
-  };
-  if (startsWith(kRufflePrefix)) {
+  if (text::StartsWith(requestPath, kRufflePrefix)) {
     return m_discs->ResolveInside(m_ruffleDir,
                                   requestPath.substr(std::string_view(kRufflePrefix).size()));
   }
-  if (startsWith(kDiscPrefix)) {
+  if (text::StartsWith(requestPath, kDiscPrefix)) {
     // disc/<LETTER>/<path on the disc>
     std::string_view rest = requestPath.substr(std::string_view(kDiscPrefix).size());
     if (rest.size() < 3 || rest[1] != '/') return std::nullopt;
@@ -101,7 +87,7 @@ std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) con
     }
     return std::nullopt;
   }
-  if (startsWith(kMoviePrefix)) {
+  if (text::StartsWith(requestPath, kMoviePrefix)) {
     // movie/<n>/<the file's own name>, and nothing beside it.
     std::string_view rest = requestPath.substr(std::string_view(kMoviePrefix).size());
     std::size_t slash = rest.find('/');

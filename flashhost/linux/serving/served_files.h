@@ -18,10 +18,6 @@ std::string ContentTypeFor(std::string_view fileName);
 // A path with every byte outside the unreserved set and "/" percent-encoded.
 std::string EscapeUriPath(std::string_view path);
 
-}  // namespace flashhost
-
-namespace flashhost {
-
 // A CD-ROM drive whose whole content movies may read.
 struct ServedDisc {
   char letter;         // 'A' to 'Z'

@@ -1,7 +1,5 @@
 #include "flashhost/linux/web_process/web_process_sandbox.h"
 
-#include <cstdio>
-
 #include "flashhost/linux/web_process/web_process_setup.h"
 
 namespace flashhost {
@@ -11,15 +9,8 @@ void SetUpSandbox(WebKitWebContext* context, const std::vector<std::string>& pat
   // The machine does not change while the program runs: tried once.
   const std::string& why = WhyNoSandbox();
   if (!why.empty()) {
-    static bool told = false;
-    if (!told) {
-      if (log.On()) {
-        log.Write("sandbox", "the web view runs without its sandbox: " + why);
-      } else {
-        std::fprintf(stderr, "tobrin: the web view runs without its sandbox: %s\n", why.c_str());
-      }
-      told = true;
-    }
+    ReportOnce(log, "sandbox", "the web view runs without its sandbox: " + why,
+               ReportTo::kLogElseStandardError);
     return;
   }
   webkit_web_context_set_sandbox_enabled(context, TRUE);

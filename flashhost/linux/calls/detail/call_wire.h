@@ -26,9 +26,8 @@ inline constexpr char kNoReply = '0';
 // no hello from an extension that failed to load or is of another build.
 inline constexpr char kHello = '\x01';
 inline constexpr std::string_view kHelloMessage = "\x01tobrin-calls 1";
-// A line of the page's console, for the call log: the level's letter
-// ('l' log, 'i' info, 'w' warning, 'e' error, 'd' debug), then the text.
-// 'n' is the host page's own note for the user, said whatever the log.
+// A line of the page's console, for the call log: the level's letter (the
+// levels of host_scheme.h), then the text.
 inline constexpr char kConsole = '\x02';
 
 // Blocking: exactly `size` bytes, or false at the end of the data or on an
