@@ -22,6 +22,7 @@ Application::Application(flashhost::CallLogSink& log)
     : m_log(log), m_files(flashhost::FindHostFiles()), m_drives(DriveMap::FromSystem()) {
   // The host page's folder is <prefix>/share/tobrin/host.
   m_dataDir = m_files.hostDir.substr(0, m_files.hostDir.rfind('/'));
+  m_discs.SetLog(&m_log);
 }
 
 bool Application::UseDisc(const std::string& path) {

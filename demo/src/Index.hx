@@ -66,8 +66,9 @@ class Index {
     add(Widgets.label("回答 Reply:", 18, Widgets.INK, true), col1, 560);
     replyLine = add(Widgets.label("", 18, Widgets.ACCENT, true), col1 + 130, 560);
 
-    // The course's cover, a picture with a Chinese name beside the movies on
-    // the disc: a relative address finds it there.
+    // The course's cover, a picture with a Chinese name in a folder of the
+    // disc, named as a course made on Windows names it: "\" between the
+    // names, and their case not the disc's ("pictures/课程.png").
     var cover = add(new Loader(), col1, 630);
     var caption = add(Widgets.label("", 16, 0xFFFFFF, true), col1 + 20, 668);
     cover.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(_) {
@@ -77,7 +78,7 @@ class Index {
     cover.contentLoaderInfo.addEventListener(Event.COMPLETE, function(_) {
       caption.text = "课程.png  光盘上的中文文件名 A Chinese file name on the disc";
     });
-    cover.load(new URLRequest("课程.png"));
+    cover.load(new URLRequest("Pictures\\课程.PNG"));
 
     playClip(col3, 236);
 

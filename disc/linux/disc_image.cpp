@@ -37,12 +37,6 @@ std::optional<DiscImage::Entry> ToEntry(const iso9660_stat_t& stat, std::uint8_t
   return entry;
 }
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 }  // namespace
 
 struct DiscImage::Handle {
@@ -144,10 +138,12 @@ std::vector<std::string> DiscImage::JolietNames(std::uint32_t firstBlock, std::u
   return names;
 }
 
-std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath) {
+std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath,
+                                                const CaseChoice& told) {
   Entry current;
   current.folder = true;
-  std::string diskPath;  // the folder's path in the image's own names
+  std::string diskPath;   // the folder's path in the image's own names
+  std::string shownPath;  // the same in the names a Windows program sees
   std::size_t start = 0;
   while (start < innerPath.size()) {
     std::size_t end = innerPath.find('/', start);
@@ -158,16 +154,19 @@ std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath) {
     if (part == "." || part == ".." || !current.folder) return std::nullopt;
     const std::vector<Entry>* entries = List(diskPath);
     if (!entries) return std::nullopt;
-    auto exact = std::find_if(entries->begin(), entries->end(),
-                              [&](const Entry& entry) { return entry.name == part; });
-    if (exact == entries->end()) {
-      exact = std::find_if(entries->begin(), entries->end(), [&](const Entry& entry) {
-        return EqualIgnoringAsciiCase(entry.name, part);
-      });
+    std::unique_ptr<NameIndex>& names = m_names[diskPath];
+    if (!names) {
+      std::vector<std::string> shown;
+      shown.reserve(entries->size());
+      for (const Entry& entry : *entries) shown.push_back(entry.name);
+      names = std::make_unique<NameIndex>(std::move(shown));
     }
-    if (exact == entries->end()) return std::nullopt;
-    current = *exact;
+    auto match = names->Find(part);
+    if (!match) return std::nullopt;
+    if (!match->alike.empty() && told) told(shownPath, match->alike);
+    current = (*entries)[match->index];
     diskPath += (diskPath.empty() ? "" : "/") + current.diskName;
+    shownPath += (shownPath.empty() ? "" : "/") + current.name;
   }
   return current;
 }

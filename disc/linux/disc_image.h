@@ -3,12 +3,15 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "disc/linux/name_case.h"
 
 namespace flashhost {
 
@@ -29,10 +32,15 @@ class DiscImage {
   DiscImage(const DiscImage&) = delete;
   DiscImage& operator=(const DiscImage&) = delete;
 
+  // Told when a name was found by ignoring case among several names of a
+  // folder ("" is the root) that differ only in case, the chosen one first.
+  using CaseChoice =
+      std::function<void(const std::string& folder, const std::vector<std::string>& alike)>;
+
   // The entry at a "/"-separated path inside the image ("" is the root).
-  // Each name is matched exactly, else ignoring the case of ASCII letters,
-  // as a Windows program finds it on the disc. Nothing for "." or ".." parts.
-  std::optional<Entry> Find(std::string_view innerPath);
+  // Each name is found as a Windows program finds it on the disc (see
+  // NameIndex). Nothing for "." or ".." parts.
+  std::optional<Entry> Find(std::string_view innerPath, const CaseChoice& told = {});
 
   // The whole content of a file entry; nothing when the image ends before
   // it does or cannot be read.
@@ -63,6 +71,8 @@ class DiscImage {
   std::uint64_t m_imageSize;
   // Folders already read, by their path inside the image.
   std::map<std::string, std::vector<Entry>> m_folders;
+  // Their names, to look up in, by the same path.
+  std::map<std::string, std::unique_ptr<NameIndex>> m_names;
 };
 
 }  // namespace flashhost

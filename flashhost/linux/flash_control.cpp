@@ -232,6 +232,12 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                                            "website-policies", policies, nullptr));
   g_object_unref(policies);
   g_object_ref_sink(impl.view);
+  // The desktop's input method (GTK's IM module: fcitx5, ibus) types into
+  // Ruffle's hidden text box, which cannot show what is being composed: the
+  // input method shows it itself, in its window beside the candidates.
+  if (WebKitInputMethodContext* input = webkit_web_view_get_input_method_context(impl.view)) {
+    webkit_input_method_context_set_enable_preedit(input, FALSE);
+  }
   WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
   webkit_settings_set_enable_fullscreen(settings, FALSE);
   webkit_settings_set_enable_developer_extras(settings, FALSE);

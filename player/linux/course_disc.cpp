@@ -26,6 +26,8 @@ CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs) 
   if (S_ISDIR(info.st_mode)) {
     auto real = flashhost::RealPath(path);
     if (!real) return {std::nullopt, path + ": the folder cannot be read"};
+    // Its top files, as all its files, in any case ("INDEX.SWF").
+    discs.AddFolder(*real);
     if (!HoldsCourse(*real, discs)) {
       return {std::nullopt, path + " is not a course disc: " + course};
     }

@@ -16,6 +16,6 @@ struct CourseDisc {
   std::string problem;
 };
 
-// Opens `path` as a course disc; an image is added to `discs`. A disc holds
-// index.swf and book.swf in its root.
+// Opens `path` as a course disc; an image or a folder is added to `discs`. A
+// disc holds index.swf and book.swf in its root, their names in any case.
 CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs);

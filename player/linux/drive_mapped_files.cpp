@@ -17,7 +17,7 @@ DriveMappedFiles::DriveMappedFiles(const DriveMap& drives, const flashhost::Disc
 
 std::u16string DriveMappedFiles::LocalFile(std::u16string_view path) const {
   auto local = m_drives.ToLocalPath(path);
-  return local ? text::Utf8ToUtf16(*local) : std::u16string(path);
+  return local ? text::Utf8ToUtf16(m_discs.OnDisc(*local)) : std::u16string(path);
 }
 
 std::u16string DriveMappedFiles::LocalFolder(std::u16string_view path) const {

@@ -18,7 +18,8 @@ class DriveMappedFiles : public FileServices {
   DriveMappedFiles(const DriveMap& drives, const flashhost::DiscFiles& discs,
                    std::unique_ptr<CurlTransport> transport);
 
-  // The drive map's path; what it cannot map goes on as the movie wrote it.
+  // The drive map's path, on a disc with its names as the disc writes them;
+  // what it cannot map goes on as the movie wrote it.
   std::u16string LocalFile(std::u16string_view path) const override;
   // A file browser cannot show a folder inside a disc image: the folder that
   // holds the image stands for it.

@@ -26,6 +26,8 @@ PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhos
       m_log(log),
       m_files(m_drives, m_discs, MakeDownloadTransport()) {
   m_icon = gdk_pixbuf_new_from_file(iconPath.c_str(), nullptr);
+  // Movies made on Windows name a disc's files in any case.
+  for (const MappedDrive& drive : m_drives.CdRomDrives()) m_discs.AddFolder(drive.folder);
 }
 
 PlayerWindow::~PlayerWindow() {

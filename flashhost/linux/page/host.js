@@ -122,15 +122,17 @@
   }
 
   // A movie made for Windows names its disc's files by drive letter
-  // ("E:\lesson1.swf", "e:/video/intro.flv"), which the address rules read as
-  // a scheme "e:". Such an address leads to the drive's files, below
-  // tobrin://app/disc/E/; ".." stops at the drive's root, as on Windows.
-  const kDrivePath = /^([a-zA-Z]):(.*)$/s;
+  // ("E:\lesson1.swf", "e:/video/intro.flv", "file:///E|/intro.flv"), which
+  // the address rules read as a scheme "e:" or a file address. Such an
+  // address leads to the drive's files, below tobrin://app/disc/E/; "\"
+  // separates names as "/" does, and ".." stops at the drive's root, as on
+  // Windows.
+  const kDrivePath = /^(?:file:\/*([a-zA-Z])[:|]|([a-zA-Z]):)(.*)$/is;
   function driveUrlFor(address) {
     const match = kDrivePath.exec(address);
     if (!match) return null;
     const parts = [];
-    for (const part of match[2].split(/[\\/]+/)) {
+    for (const part of match[3].split(/[\\/]+/)) {
       let name;
       try {
         name = decodeURIComponent(part);
@@ -144,8 +146,18 @@
       }
       parts.push(encodeURIComponent(name));
     }
-    return hostRoot + kDiscPrefix + match[1].toUpperCase() + "/" + parts.join("/");
+    return hostRoot + kDiscPrefix + (match[1] || match[2]).toUpperCase() + "/" + parts.join("/");
   }
+  // What Ruffle is to make of an address before the page sees it: it refuses
+  // file addresses, and the web view takes "\" in a disc's address for part
+  // of a name (but "..\" for a step up). Both go on as drive paths:
+  // "file:///E:/x" as "E:/x", tobrin://app/disc/E/sub\x (a relative
+  // "sub\x" written in a movie on the disc) as "E:/sub\x".
+  const kDiscRootPattern = (hostRoot + kDiscPrefix).replace(/[.*+?^${}()|[\]\\/]/g, "\\$&");
+  const kAddressRules = [
+    [/^file:\/*([a-zA-Z])[:|]/i, "$1:"],
+    [new RegExp("^" + kDiscRootPattern + "([A-Z])/(?=[^?#]*\\\\)"), "$1:/"],
+  ];
 
   function addressOf(input) {
     if (typeof input === "string") return input;
@@ -232,6 +244,7 @@
     allowScriptAccess: true,
     allowFullscreen: true,
     publicPath: kRufflePrefix,
+    urlRewriteRules: kAddressRules,
     // Only Ruffle's wgpu renderer draws everything courseware draws (filters,
     // blend modes, BitmapData.draw); WebGPU where the web view offers it,
     // else WebGL. Ruffle falls back to its other renderers on its own.
@@ -285,6 +298,45 @@
     player.traceObserver = (line) => window.tobrinConsole(kTraceLevel, String(line));
   }
 
+  // Typing through an input method (fcitx5, ibus: pinyin and the like; GTK's
+  // own, which composes dead keys). Ruffle takes typed text from a hidden
+  // text box of its own and hands every change of the box to the movie as
+  // typed characters, then empties the box. An input method composes in that
+  // box first (the letters so far, a dead key's accent), which is no text
+  // yet, and which emptying the box breaks off. As on Windows, the movie gets
+  // only what the input method commits, once: the box's changes while it
+  // holds a composition stay in the page, and WebKit puts the committed text
+  // in with a change of its own ("insertFromComposition"), which Ruffle
+  // takes. Ruffle keeps the box off-screen, where the input method would
+  // open its candidate window at the screen's corner: it stands where the
+  // player was last pressed, on the movie's text field as a rule.
+  function followInputMethod(stage) {
+    const root = stage.shadowRoot;
+    const box = root && root.getElementById("virtual-keyboard");
+    if (!box) return;
+    root.addEventListener(
+      "input",
+      (event) => {
+        if (event.target === box && event.inputType === "insertCompositionText") {
+          event.stopImmediatePropagation();
+        }
+      },
+      true,
+    );
+    // Moved before Ruffle hands the press to the movie, whose text field may
+    // then give the box the keyboard; never in the way of the next press.
+    box.style.pointerEvents = "none";
+    stage.addEventListener(
+      "pointerdown",
+      (event) => {
+        const area = stage.getBoundingClientRect();
+        box.style.left = `${event.clientX - area.left}px`;
+        box.style.top = `${event.clientY - area.top}px`;
+      },
+      true,
+    );
+  }
+
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
   function load(url) {
@@ -295,6 +347,7 @@
       const accelerationDialog =
         player.shadowRoot && player.shadowRoot.getElementById("hardware-acceleration-modal");
       if (accelerationDialog) accelerationDialog.remove();
+      followInputMethod(player);
       // Ruffle has chosen its renderer once a movie's header is read.
       player.addEventListener("loadedmetadata", checkRenderer);
       document.getElementById("stage").appendChild(player);
