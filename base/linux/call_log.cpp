@@ -7,7 +7,7 @@
 namespace flashhost {
 
 void Report(CallLogSink& log, std::string_view kind, const std::string& text, ReportTo where) {
-  const bool inLog = log.On();
+  const bool inLog = log.IsEnabled();
   if (where == ReportTo::kStandardErrorAndLog || !inLog) {
     std::fprintf(stderr, "tobrin: %s\n", text.c_str());
   }

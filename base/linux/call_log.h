@@ -12,7 +12,7 @@ class CallLogSink {
  public:
   virtual ~CallLogSink() = default;
   // Whether lines go anywhere: what only a line would need is left undone.
-  virtual bool On() const = 0;
+  virtual bool IsEnabled() const = 0;
   // One line: the time stamp, the kind of event ("call", "load", ...), the
   // text.
   virtual void Write(std::string_view kind, std::string_view text) = 0;
@@ -21,7 +21,7 @@ class CallLogSink {
 // No log was asked for.
 class NullCallLog : public CallLogSink {
  public:
-  bool On() const override { return false; }
+  bool IsEnabled() const override { return false; }
   void Write(std::string_view, std::string_view) override {}
 };
 
@@ -30,7 +30,7 @@ class NullCallLog : public CallLogSink {
 // standard error.
 enum class ReportTo { kStandardErrorAndLog, kLogElseStandardError };
 
-// Tells the user `text`: "tobrin: TEXT" on standard error, a line of `kind`
+// Reports `text` to the user: "tobrin: TEXT" on standard error, a line of `kind`
 // in the call log.
 void Report(CallLogSink& log, std::string_view kind, const std::string& text,
             ReportTo where = ReportTo::kStandardErrorAndLog);

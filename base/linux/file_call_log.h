@@ -19,7 +19,7 @@ class FileCallLog : public CallLogSink {
   FileCallLog(const FileCallLog&) = delete;
   FileCallLog& operator=(const FileCallLog&) = delete;
 
-  bool On() const override { return true; }
+  bool IsEnabled() const override { return true; }
   // Control characters in the text are written as "\xNN", so one event
   // stays one line.
   void Write(std::string_view kind, std::string_view text) override;

@@ -87,8 +87,9 @@ const DiscFiles::Listing* DiscFiles::ListingOf(const std::string& folder) const 
   return m_listings.emplace(folder, std::move(listing)).first->second.get();
 }
 
-void DiscFiles::TellChoice(const std::string& folder, const std::vector<std::string>& alike) const {
-  if (!m_log || !m_log->On()) return;
+void DiscFiles::ReportChoice(const std::string& folder,
+                             const std::vector<std::string>& alike) const {
+  if (!m_log || !m_log->IsEnabled()) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (!m_told.insert(folder + "/" + FoldCase(alike.front())).second) return;
   std::string names;
@@ -115,7 +116,7 @@ std::optional<std::string> DiscFiles::FindNames(const std::string& root,
     if (!listing) return std::nullopt;
     auto match = listing->index.Find(part);
     if (!match) return std::nullopt;
-    if (!match->alike.empty()) TellChoice(folder, match->alike);
+    if (!match->alike.empty()) ReportChoice(folder, match->alike);
     const std::string& name = listing->index.Name(match->index);
     std::string next = folder == "/" ? "/" + name : folder + "/" + name;
     const unsigned char kind = listing->kinds[match->index];
@@ -133,15 +134,15 @@ std::optional<std::string> DiscFiles::FindNames(const std::string& root,
   return found;
 }
 
-DiscImage::CaseChoice DiscFiles::TellChoiceIn(const DiscImage& image) const {
+DiscImage::CaseChoice DiscFiles::ReportChoiceIn(const DiscImage& image) const {
   return [this, &image](const std::string& folder, const std::vector<std::string>& alike) {
-    TellChoice(image.Path() + (folder.empty() ? "" : "/" + folder), alike);
+    ReportChoice(image.Path() + (folder.empty() ? "" : "/" + folder), alike);
   };
 }
 
 bool DiscFiles::Exists(const std::string& path) const {
   auto [image, inner] = ImageOf(path);
-  if (image) return StaysBelow(inner) && image->Find(inner, TellChoiceIn(*image)).has_value();
+  if (image) return StaysBelow(inner) && image->Find(inner, ReportChoiceIn(*image)).has_value();
   struct stat info {};
   if (lstat(path.c_str(), &info) == 0) return true;
   auto disc = FolderDiscOf(path);
@@ -172,7 +173,7 @@ std::optional<ServedFile> DiscFiles::ResolveInside(const std::string& root,
   }
   if (!StaysBelow(relative)) return std::nullopt;
   std::string inner = innerRoot + "/" + std::string(relative);
-  auto entry = image->Find(inner, TellChoiceIn(*image));
+  auto entry = image->Find(inner, ReportChoiceIn(*image));
   if (!entry || entry->folder) return std::nullopt;
   return ServedFile{root + "/" + std::string(relative), image, *entry};
 }

@@ -73,9 +73,9 @@ class DiscFiles {
   std::optional<std::string> FindNames(const std::string& root, std::string_view relative) const;
   const Listing* ListingOf(const std::string& folder) const;
   // Says in the log, once, which of several names differing only in case is read.
-  void TellChoice(const std::string& folder, const std::vector<std::string>& alike) const;
+  void ReportChoice(const std::string& folder, const std::vector<std::string>& alike) const;
   // The same for the folders inside an image.
-  DiscImage::CaseChoice TellChoiceIn(const DiscImage& image) const;
+  DiscImage::CaseChoice ReportChoiceIn(const DiscImage& image) const;
 
   std::map<std::string, std::unique_ptr<DiscImage>> m_images;  // by real path
   std::vector<std::string> m_folders;  // folder discs, by real path and as given

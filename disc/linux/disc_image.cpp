@@ -139,7 +139,7 @@ std::vector<std::string> DiscImage::JolietNames(std::uint32_t firstBlock, std::u
 }
 
 std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath,
-                                                const CaseChoice& told) {
+                                                const CaseChoice& onChoice) {
   Entry current;
   current.folder = true;
   std::string diskPath;   // the folder's path in the image's own names
@@ -163,7 +163,7 @@ std::optional<DiscImage::Entry> DiscImage::Find(std::string_view innerPath,
     }
     auto match = names->Find(part);
     if (!match) return std::nullopt;
-    if (!match->alike.empty() && told) told(shownPath, match->alike);
+    if (!match->alike.empty() && onChoice) onChoice(shownPath, match->alike);
     current = (*entries)[match->index];
     diskPath += (diskPath.empty() ? "" : "/") + current.diskName;
     shownPath += (shownPath.empty() ? "" : "/") + current.name;

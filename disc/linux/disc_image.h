@@ -32,7 +32,7 @@ class DiscImage {
   DiscImage(const DiscImage&) = delete;
   DiscImage& operator=(const DiscImage&) = delete;
 
-  // Told when a name was found by ignoring case among several names of a
+  // Called when a name was found by ignoring case among several names of a
   // folder ("" is the root) that differ only in case, the chosen one first.
   using CaseChoice =
       std::function<void(const std::string& folder, const std::vector<std::string>& alike)>;
@@ -40,7 +40,7 @@ class DiscImage {
   // The entry at a "/"-separated path inside the image ("" is the root).
   // Each name is found as a Windows program finds it on the disc (see
   // NameIndex). Nothing for "." or ".." parts.
-  std::optional<Entry> Find(std::string_view innerPath, const CaseChoice& told = {});
+  std::optional<Entry> Find(std::string_view innerPath, const CaseChoice& onChoice = {});
 
   // The whole content of a file entry; nothing when the image ends before
   // it does or cannot be read.

@@ -50,7 +50,7 @@ struct FlashControl::Impl {
         options(controlOptions),
         channel([this](const std::string& request) { return HandleCall(request); },
                 [this] { watch.ChannelUp(); },
-                [this](char level, const std::string& line) { TakeLine(level, line); }),
+                [this](char level, const std::string& line) { ReceiveLine(level, line); }),
         watch(
             callLog,
             [this] {
@@ -68,12 +68,12 @@ struct FlashControl::Impl {
   }
 
   // The page's console lines, and its word that Ruffle trapped.
-  void TakeLine(char level, const std::string& line) {
+  void ReceiveLine(char level, const std::string& line) {
     if (level == kTrapLevel) {
       watch.PlayerTrapped(line, lastMovieUrl.value_or(kHostPage), inCall);
       return;
     }
-    TakeConsoleLine(level, line, log);
+    ReceiveConsoleLine(level, line, log);
   }
 
   void RestartPage() {

@@ -31,7 +31,7 @@ using CallNotification = std::function<void(const char16_t* request)>;
 
 struct FlashControlOptions {
   // Calls are answered with null inside the page, never reaching the program:
-  // the floor that the call benchmark measures against.
+  // the baseline that the call benchmark measures against.
   bool answerCallsInPage = false;
   // The page's console (the movie's trace() lines, Ruffle's warnings and
   // errors) goes to the call log.

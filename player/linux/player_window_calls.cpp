@@ -14,12 +14,22 @@
 #include "player/linux/player_window.h"
 #include "ui/linux/problem_report.h"
 
+namespace {
+
+// A span as the user reads it: "a minute", "90 seconds".
+std::string InWords(std::chrono::seconds span) {
+  if (span == std::chrono::minutes(1)) return "a minute";
+  return std::to_string(span.count()) + " seconds";
+}
+
+}  // namespace
+
 void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
   std::vector<flashhost::ServedDisc> discs;
   for (const MappedDrive& drive : m_drives.CdRomDrives())
     discs.push_back({drive.letter, drive.folder});
   flashhost::FlashControlOptions options;
-  options.logConsole = m_log.On();
+  options.logConsole = m_log.IsEnabled();
   m_flash = std::make_unique<flashhost::FlashControl>(
       m_hostFiles, m_discs, std::move(discs),
       [this](std::u16string_view path) { return LocalMovieFile(path); },
@@ -46,7 +56,7 @@ void PlayerWindow::EnableFullScreen() {
 }
 
 void PlayerWindow::LoadMovie(std::u16string_view path) {
-  if (m_log.On()) {
+  if (m_log.IsEnabled()) {
     auto file = LocalMovieFile(path);
     m_log.Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
   }
@@ -75,12 +85,12 @@ void PlayerWindow::EndForFailedPage(const std::string& why) {
 }
 
 void PlayerWindow::EndForLostWebProcess(const std::string& why) {
-  // The player starts its web process again after a death; this one keeps
+  // The player starts its web process again after a crash; this one keeps
   // dying, and would take the course with it each time.
   EndFor(Failure::kWebProcessLost,
          "Tobrin has stopped playing the course: the process that plays its movies ended " +
-             std::to_string(flashhost::kDeathsToGiveUp) +
-             " times within a minute, the last time because " + why +
+             std::to_string(flashhost::kCrashesToGiveUp) + " times within " +
+             InWords(flashhost::kCrashWindow) + ", the last time because " + why +
              ". Start Tobrin again to go on.");
 }
 
@@ -104,7 +114,7 @@ void PlayerWindow::PostCommand(std::uint32_t id) {
 }
 
 void PlayerWindow::SetReturnValue(std::u16string_view reply) {
-  if (m_log.On()) m_loggedReply = std::u16string(reply);
+  if (m_log.IsEnabled()) m_loggedReply = std::u16string(reply);
   if (m_flash) m_flash->SetReturnValue(reply);
 }
 
@@ -117,7 +127,7 @@ void PlayerWindow::HandleCall(const char16_t* request) {
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  if (m_log.On()) {
+  if (m_log.IsEnabled()) {
     m_log.Write("call", CallLogLine(request, m_loggedReply,
                                     std::chrono::steady_clock::now() - start, failure));
   }

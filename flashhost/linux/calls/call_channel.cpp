@@ -83,9 +83,9 @@ void CallChannel::RemoveLeftovers() {
   g_dir_close(dir);
 }
 
-CallChannel::CallChannel(Handler handler, HelloHandler onHello, ConsoleHandler onConsole)
+CallChannel::CallChannel(Handler handler, HandshakeHandler onHandshake, ConsoleHandler onConsole)
     : m_handler(std::move(handler)),
-      m_onHello(std::move(onHello)),
+      m_onHandshake(std::move(onHandshake)),
       m_onConsole(std::move(onConsole)) {
   // The owner's pid in the name tells a later run whether the folder is a
   // leftover of a run that died without its exit step.
@@ -135,7 +135,7 @@ int CallChannel::OnRequest(int fd, unsigned, void* data) {
   const auto burstEnd = std::chrono::steady_clock::now() + kBurstLimit;
   bool answered = false;
   do {
-    if (!channel->TakeMessage(*connection, answered)) {
+    if (!channel->ReceiveMessage(*connection, answered)) {
       channel->Drop(connection);
       return G_SOURCE_REMOVE;
     }
@@ -148,14 +148,14 @@ int CallChannel::OnRequest(int fd, unsigned, void* data) {
   return G_SOURCE_CONTINUE;
 }
 
-bool CallChannel::TakeMessage(Connection& connection, bool& answered) {
+bool CallChannel::ReceiveMessage(Connection& connection, bool& answered) {
   answered = false;
   // The web process is blocked until it has the reply, so the whole request
   // is there or coming, and nothing else arrives meanwhile.
   auto request = connection.reader.Receive();
   if (!request) return false;
-  if (!request->empty() && (*request)[0] == wire::kHello) {
-    if (*request == wire::kHelloMessage && m_onHello) m_onHello();
+  if (!request->empty() && (*request)[0] == wire::kHandshake) {
+    if (*request == wire::kHandshakeMessage && m_onHandshake) m_onHandshake();
     return true;
   }
   if (!request->empty() && (*request)[0] == wire::kConsole) {

@@ -14,13 +14,14 @@ class CallChannel {
   // Gets the request's text (UTF-8); returns the reply, or nothing for none.
   using Handler = std::function<std::optional<std::string>(const std::string& request)>;
 
-  // Gets the web process extension's hello, or a console line (its level's
+  // Gets the web process extension's handshake, or a console line (its level's
   // letter, then its text).
-  using HelloHandler = std::function<void()>;
+  using HandshakeHandler = std::function<void()>;
   using ConsoleHandler = std::function<void(char level, const std::string& text)>;
 
   // Listens on a new socket in a folder only this user can enter.
-  explicit CallChannel(Handler handler, HelloHandler onHello = {}, ConsoleHandler onConsole = {});
+  explicit CallChannel(Handler handler, HandshakeHandler onHandshake = {},
+                       ConsoleHandler onConsole = {});
   ~CallChannel();
   CallChannel(const CallChannel&) = delete;
   CallChannel& operator=(const CallChannel&) = delete;
@@ -38,11 +39,11 @@ class CallChannel {
   static int OnRequest(int fd, unsigned condition, void* connection);
   // Takes one message and answers it when it is a call; false when the
   // connection is to be dropped. `answered` tells whether a reply was set.
-  bool TakeMessage(Connection& connection, bool& answered);
+  bool ReceiveMessage(Connection& connection, bool& answered);
   void Drop(Connection* connection);
 
   Handler m_handler;
-  HelloHandler m_onHello;
+  HandshakeHandler m_onHandshake;
   ConsoleHandler m_onConsole;
   std::string m_folder;
   std::string m_socketPath;

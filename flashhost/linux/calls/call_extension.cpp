@@ -5,8 +5,8 @@
 // tobrinHostFile(path), which reads one of the host's own files (the device
 // font) straight from disk: through the page's scheme those megabytes would
 // cross from the program in small pieces. It loads the movies the program
-// sends it (a "tobrin-load" message) into the page, and says
-// hello to the program as soon as the page can call, so that the program
+// sends it (a "tobrin-load" message) into the page, and sends a
+// handshake to the program as soon as the page can call, so that the program
 // knows calls can reach it, and gives the page tobrinConsole(level, text)
 // for the program's call log.
 
@@ -237,7 +237,7 @@ void OnWindowObjectCleared(WebKitScriptWorld* world, WebKitWebPage*, WebKitFrame
   if (g_hostPage) g_object_unref(g_hostPage);
   g_hostPage = js;
   // The program waits for this to know that the page's calls can reach it.
-  if (Connect() && !flashhost::wire::SendMessage(g_socket, flashhost::wire::kHelloMessage)) {
+  if (Connect() && !flashhost::wire::SendMessage(g_socket, flashhost::wire::kHandshakeMessage)) {
     Disconnect();
   }
 }

@@ -20,8 +20,8 @@ bool PageWatch::AskForPage() {
   if (m_stopped) return false;
   m_webProcessGone = false;
   // From here, not from the page's load: a page that never loads, a web
-  // process that never starts and an extension that never says hello are
-  // all told.
+  // process that never starts and an extension that never sends its handshake are
+  // all reported.
   m_pageCheck = g_timeout_add(kPageWaitMs, &PageWatch::OnPageCheck, this);
   return true;
 }
@@ -116,10 +116,10 @@ void PageWatch::StartAgain(const std::string& what, const std::string& why,
   m_pageReady = false;
   m_channelUp = false;
   m_webProcessGone = true;
-  if (!m_restarts.RestartAfterDeath(RestartPolicy::Clock::now())) {
+  if (!m_restarts.RestartAfterCrash(RestartPolicy::Clock::now())) {
     Report(m_log, "web-process",
-           what + ", " + std::to_string(kDeathsToGiveUp) + " times within " +
-               std::to_string(kDeathWindow.count()) + " s: it is not started again");
+           what + ", " + std::to_string(kCrashesToGiveUp) + " times within " +
+               std::to_string(kCrashWindow.count()) + " s: it is not started again");
     // One that never came up at all died of the extension it loads.
     if (!m_everUp) {
       FailForMissingChannel();

@@ -1,6 +1,6 @@
 // The watch over the host page: whether it loaded and its call channel came
-// up in time, and what follows when its web process dies. Each failure is
-// told once, and after one nothing more is.
+// up in time, and what follows when its web process crashes. Each failure
+// is reported once, and after one nothing more is.
 #pragma once
 
 #include <webkit2/webkit2.h>
@@ -16,9 +16,9 @@
 namespace flashhost {
 
 // How long after the page has loaded the web process extension has to say
-// hello before the call channel is taken for broken.
+// its handshake before the call channel is taken for broken.
 inline constexpr unsigned kCallChannelWaitMs = 5000;
-// How long after the page has been asked for it has to have said hello: a
+// How long after the page has been asked for the handshake has to come: a
 // first start on a loaded two-core machine takes seconds before the page
 // has loaded.
 inline constexpr unsigned kPageWaitMs = 30000;
@@ -33,7 +33,8 @@ class PageWatch {
   PageWatch(const PageWatch&) = delete;
   PageWatch& operator=(const PageWatch&) = delete;
 
-  // Told as FlashControl's handlers of the same names are.
+  // The handlers FlashControl's setters of the same names take: the first
+  // failure calls one of them, from the main loop, and nothing more follows.
   void SetChannelMissingHandler(std::function<void()> handler) {
     m_onChannelMissing = std::move(handler);
   }
@@ -44,16 +45,16 @@ class PageWatch {
     m_onWebProcessLost = std::move(handler);
   }
 
-  // The page is being asked for; false once a failure was told.
+  // The page is being asked for; false once a failure was reported.
   bool AskForPage();
   // A load of the web view's finished: true when it is the page's, which is
   // ready from now on.
   bool PageLoaded();
   bool PageReady() const { return m_pageReady; }
   // A load of the web view's failed: true when it was the page's, and the
-  // failure is told.
+  // failure is reported.
   bool PageFailed(const char* uri, GError* error);
-  // The web process extension said hello.
+  // The web process extension sent its handshake.
   void ChannelUp() { m_channelUp = m_everUp = true; }
   // The web process ended for `reason`; a new one would play `nextMovie`.
   // While `callWaiting`, the page is asked for again only once CallEnded.
@@ -61,7 +62,7 @@ class PageWatch {
                        bool callWaiting);
   // Ruffle's module trapped with `error` (a panic, or the engine failing
   // it): the player is dead in a live page. Its web process is ended and
-  // counted as a death, so that a fresh engine plays `nextMovie`.
+  // counted as a crash, so that a fresh engine plays `nextMovie`.
   void PlayerTrapped(const std::string& error, const std::string& nextMovie, bool callWaiting);
   void CallEnded();
 
@@ -82,7 +83,7 @@ class PageWatch {
   std::function<void(const std::string&)> m_onWebProcessLost;
   bool m_pageReady = false;
   bool m_channelUp = false;
-  bool m_everUp = false;  // a web process of this page's said hello
+  bool m_everUp = false;  // a web process of this page's sent its handshake
   unsigned m_channelCheck = 0;
   unsigned m_pageCheck = 0;
   bool m_stopped = false;  // a failure was reported: nothing more is

@@ -30,7 +30,7 @@
   const pageOptions = new URLSearchParams(location.search);
 
   // With "?calls=page" in the page's address, calls are answered right here
-  // with null: the floor the benchmark compares the program's round trip to.
+  // with null: the baseline the benchmark compares the program's round trip to.
   // The name of the last such call is kept for the benchmark to read.
   const answerInPage = pageOptions.get("calls") === "page";
   let lastPageCall = null;
@@ -208,21 +208,21 @@
   }
 
   // A trap in Ruffle's module (a Rust panic, or the engine failing it) leaves
-  // the player dead and the page white: the program is told once, and plays
+  // the player dead and the page white: the program is sent one report, and plays
   // the movie again in a fresh web process.
-  let trapTold = false;
-  function tellTrap(error) {
-    if (trapTold || !(error instanceof WebAssembly.RuntimeError)) return;
+  let trapReported = false;
+  function reportTrap(error) {
+    if (trapReported || !(error instanceof WebAssembly.RuntimeError)) return;
     if (typeof window.tobrinConsole !== "function") return;
-    trapTold = true;
+    trapReported = true;
     window.tobrinConsole(kTrapLevel, String(error.message));
   }
-  window.addEventListener("error", (event) => tellTrap(event.error));
-  window.addEventListener("unhandledrejection", (event) => tellTrap(event.reason));
+  window.addEventListener("error", (event) => reportTrap(event.error));
+  window.addEventListener("unhandledrejection", (event) => reportTrap(event.reason));
   // Ruffle reports some of its failures itself, with the error.
   const consoleError = console.error;
   console.error = function () {
-    for (const argument of arguments) tellTrap(argument);
+    for (const argument of arguments) reportTrap(argument);
     return consoleError.apply(console, arguments);
   };
 
@@ -267,7 +267,7 @@
 
   // Which drawing contexts the page got: Ruffle falls back to its canvas
   // renderer, which draws no filter, blend mode or BitmapData.draw, only
-  // when neither WebGPU nor WebGL 2 starts, and the user is told so.
+  // when neither WebGPU nor WebGL 2 starts, and the user is told so (a note).
   const startedContexts = new Set();
   const nativeGetContext = HTMLCanvasElement.prototype.getContext;
   HTMLCanvasElement.prototype.getContext = function (type) {

@@ -4,7 +4,7 @@
 
 namespace flashhost {
 
-void TakeConsoleLine(char level, const std::string& line, CallLogSink& log) {
+void ReceiveConsoleLine(char level, const std::string& line, CallLogSink& log) {
   // The host page's notes (the renderer it had to fall back to) are for the
   // user, once a run, however many movies the page plays.
   if (level == kNoteLevel) {

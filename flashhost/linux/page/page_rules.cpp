@@ -17,7 +17,7 @@ LinkAction DecideLink(std::string_view uri, bool newWindow,
   return LinkAction::kIgnore;
 }
 
-ConsoleLine SortConsoleLine(char level, std::string_view line) {
+ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
   std::string kind = level == kErrorLevel     ? "console-error"
                      : level == kWarningLevel ? "console-warning"
                                               : "console";
@@ -40,7 +40,7 @@ ConsoleLine SortConsoleLine(char level, std::string_view line) {
 
 std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
   if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
-  ConsoleLine sorted = SortConsoleLine(level, line);
+  ConsoleLine sorted = ClassifyConsoleLine(level, line);
   if (sorted.kind == "trace") return std::nullopt;
   return sorted;
 }

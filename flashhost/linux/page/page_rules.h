@@ -31,7 +31,7 @@ struct ConsoleLine {
 // A console line of level `level` (kLogLevel to kDebugLevel). Ruffle writes
 // its log as "LEVEL origin message", the movie's trace() lines from its log
 // adapter; other lines are the page's own.
-ConsoleLine SortConsoleLine(char level, std::string_view line);
+ConsoleLine ClassifyConsoleLine(char level, std::string_view line);
 
 // What a line the page hands over is in the call log, or nothing: the
 // trace observer brings the movie's trace() lines, which Ruffle's log then

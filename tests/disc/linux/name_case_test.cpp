@@ -29,7 +29,7 @@ std::string Read(const std::string& path) {
 }
 
 struct RecordingLog : flashhost::CallLogSink {
-  bool On() const override { return true; }
+  bool IsEnabled() const override { return true; }
   void Write(std::string_view kind, std::string_view text) override {
     lines.push_back(std::string(kind) + " " + std::string(text));
   }

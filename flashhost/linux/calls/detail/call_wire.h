@@ -21,11 +21,11 @@ inline constexpr char kReplySet = '1';
 inline constexpr char kNoReply = '0';
 
 // Messages from the web process that are not calls start with a byte no call
-// request starts with ('<'), and get no reply. The extension says hello once
+// request starts with ('<'), and get no reply. The extension sends a handshake once
 // the host page's window can call, naming its wire version: a program hears
-// no hello from an extension that failed to load or is of another build.
-inline constexpr char kHello = '\x01';
-inline constexpr std::string_view kHelloMessage = "\x01tobrin-calls 1";
+// no handshake from an extension that failed to load or is of another build.
+inline constexpr char kHandshake = '\x01';
+inline constexpr std::string_view kHandshakeMessage = "\x01tobrin-calls 1";
 // A line of the page's console, for the call log: the level's letter (the
 // levels of host_scheme.h), then the text.
 inline constexpr char kConsole = '\x02';

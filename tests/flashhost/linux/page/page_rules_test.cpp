@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+using flashhost::ClassifyConsoleLine;
 using flashhost::ConsoleLine;
 using flashhost::ConsoleLineToLog;
 using flashhost::DecideLink;
 using flashhost::LinkAction;
-using flashhost::SortConsoleLine;
 
 namespace {
 
@@ -68,7 +68,7 @@ TEST(PageRules, ConsoleLinesAreSortedForTheCallLog) {
       {'l', "", "console", ""},
   };
   for (const Case& c : cases) {
-    ConsoleLine sorted = SortConsoleLine(c.level, c.line);
+    ConsoleLine sorted = ClassifyConsoleLine(c.level, c.line);
     EXPECT_EQ(sorted.kind, c.kind) << c.line;
     EXPECT_EQ(sorted.text, c.text) << c.line;
   }

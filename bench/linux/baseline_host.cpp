@@ -1,11 +1,11 @@
-// The floor the Linux program is measured against: the least a WebKitGTK
+// The baseline the Linux program is measured against: the least a WebKitGTK
 // host needs to play a movie in Ruffle. The same Ruffle files, the same movie
 // and renderer, served through a scheme of its own; a movie's calls are
 // answered inside the page with null, caught by wrapping window.Function as
 // the program's page does. Nothing else: no splash, no player window, no
 // call bridge, no device font.
 //
-// Usage: floor_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
+// Usage: baseline_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
 // Ruffle's renderer, its quality and WebKit's compositing are the program's on
 // a machine without a GPU, as the benchmark's is; TOBRIN_RENDERER,
 // TOBRIN_QUALITY and TOBRIN_COMPOSITING=gl change them as in the program.
@@ -131,19 +131,19 @@ int main(int argc, char** argv) {
   const char* compositing = g_getenv("TOBRIN_COMPOSITING");
 
   WebKitWebContext* context = webkit_web_context_new();
-  webkit_web_context_register_uri_scheme(context, "floor", &OnRequest, &served, nullptr);
+  webkit_web_context_register_uri_scheme(context, "baseline", &OnRequest, &served, nullptr);
   g_signal_connect(context, "initialize-web-extensions",
                    G_CALLBACK(+[](WebKitWebContext*) { Mark("web-process-starting"); }), nullptr);
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, "floor");
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "floor");
+  webkit_security_manager_register_uri_scheme_as_secure(security, "baseline");
+  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "baseline");
   GtkWidget* view = webkit_web_view_new_with_context(context);
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
       g_strcmp0(compositing, "gl") == 0 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
                                         : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_window_set_title(GTK_WINDOW(window), "Floor host");
+  gtk_window_set_title(GTK_WINDOW(window), "Baseline host");
   gtk_window_maximize(GTK_WINDOW(window));
   gtk_container_add(GTK_CONTAINER(window), view);
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
@@ -151,7 +151,7 @@ int main(int argc, char** argv) {
                      if (event == WEBKIT_LOAD_FINISHED) Mark("page-loaded");
                    }),
                    nullptr);
-  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "floor://app/page.html");
+  webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "baseline://app/page.html");
   gtk_widget_show_all(window);
   gtk_main();
   return 0;
