@@ -21,7 +21,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the program starts but does not link, which shlibdeps cannot see:
 # xdg-open opens a folder a movie asks for. (WebKit's web process comes with
-# libwebkit2gtk; the device font and Ruffle travel in the package.)
+# libwebkit2gtk; the device fonts, parts of Debian's fonts made at build
+# time, and Ruffle travel in the package, so no font package is needed.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
 # What the web view plays a movie's sound and video with. A movie plays
 # without any of it, silent, with its H.264 video blank, so these are

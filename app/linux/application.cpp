@@ -3,8 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include "base/linux/startup_marks.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "player/linux/course_disc.h"
-#include "player/linux/player_window.h"
 #include "ui/linux/problem_report.h"
 
 namespace {
@@ -37,28 +38,57 @@ bool Application::UseDisc(const std::string& path) {
 }
 
 void Application::StartSplash() {
+  // The web process takes seconds to start and load Ruffle, and GTK's first
+  // window a good part of a second to build; how the web process starts
+  // waits for the sandbox's trial (see PrepareWebProcessEnvironment). So the
+  // page is asked for first when the trial is over, else the splash is built
+  // meanwhile; either way the web process starts while the splash is drawn
+  // and the disc searched. Without the program's files there is no page.
+  m_missingFile = MissingHostFile();
+  if (flashhost::SandboxTried()) StartPlayer();
   m_splash.Show(m_dataDir + "/splash.png");
+  flashhost::MarkStartup("splash-mapped");
+  // Ended early, the splash gives way to the player window at once.
+  m_splash.SetUserEndHandler([this] {
+    if (m_player) m_player->ShowNow();
+  });
+  StartPlayer();
+}
+
+void Application::StartPlayer() {
+  if (m_player || !m_missingFile.empty()) return;
+  m_player =
+      std::make_unique<PlayerWindow>(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
+  m_player->SetSplashEnd([this] { m_splash.Close(kSplashCloseResult); });
+  m_player->StartFlashControl();
+}
+
+std::string Application::MissingHostFile() const {
+  for (const flashhost::HostFile& file : flashhost::ListHostFiles(m_files)) {
+    if (file.needed && !Readable(file.path)) return file.path;
+  }
+  return "";
 }
 
 bool Application::StartRuntime() {
-  for (const flashhost::HostFile& file : flashhost::ListHostFiles(m_files)) {
-    if (!file.needed || Readable(file.path)) continue;
+  if (!m_missingFile.empty()) {
     ReportProblem(nullptr,
-                  "Tobrin cannot play courseware: its file " + file.path +
+                  "Tobrin cannot play courseware: its file " + m_missingFile +
                       " is missing or cannot be read. Installing Tobrin again brings it back.",
                   m_log);
     m_exitStatus = kExitRuntimeMissing;
     return false;
   }
+  m_splash.WaitUntilDrawn();
   return true;
 }
 
 void Application::RunPlayerWindow() {
-  PlayerWindow window(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
-  window.Run();
-  switch (window.RunFailure()) {
+  m_player->Run();
+  switch (m_player->RunFailure()) {
     case PlayerWindow::Failure::kNone: break;
     case PlayerWindow::Failure::kFilesBroken: m_exitStatus = kExitRuntimeMissing; break;
     case PlayerWindow::Failure::kWebProcessLost: m_exitStatus = kExitPlayerStopped; break;
   }
+  m_player.reset();
 }

@@ -2,6 +2,7 @@
 // with Ruffle in place of the Flash runtime image and its host library.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "app/app_core.h"
@@ -9,6 +10,7 @@
 #include "disc/linux/disc_files.h"
 #include "flashhost/linux/serving/host_files.h"
 #include "player/linux/drive_map.h"
+#include "player/linux/player_window.h"
 #include "splash/linux/splash_screen.h"
 
 // Exit statuses besides 0: the program's own files are missing or broken;
@@ -31,17 +33,27 @@ class Application : public AppCore {
   int ExitStatus() const { return m_exitStatus; }
 
  protected:
+  // Also makes the player window, unseen, and starts its web process.
   void StartSplash() override;
   void InitPlatform() override {}
   // Ruffle needs no runtime image and starts with the player window's page:
-  // what it needs is its own files, and the host page's, checked here.
+  // what it needs is its own files, and the host page's, checked before the
+  // splash (see StartSplash) and told here, over the splash.
   bool StartRuntime() override;
   // The Flash control went with the player window; nothing else is held.
   void StopRuntime() override {}
-  void CloseSplash(int result) override { m_splash.Close(result); }
+  // The splash stays up until the player window shows, with its first movie's
+  // first frame drawn: Ruffle is still loading when the runtime has started.
+  void CloseSplash(int) override {}
   void RunPlayerWindow() override;
 
  private:
+  // Makes the player window, unseen, and starts its web process, once, when
+  // the program's files are there.
+  void StartPlayer();
+  // The first of the host's files that is missing; "" when all are there.
+  std::string MissingHostFile() const;
+
   flashhost::CallLogSink& m_log;
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
@@ -49,4 +61,7 @@ class Application : public AppCore {
   flashhost::DiscFiles m_discs;
   SplashScreen m_splash;
   int m_exitStatus = 0;
+  std::string m_missingFile;  // as MissingHostFile found it
+  // From the runtime's start to the end of its run; goes before the rest.
+  std::unique_ptr<PlayerWindow> m_player;
 };

@@ -13,6 +13,7 @@
 #include "app/linux/application.h"
 #include "base/linux/call_log.h"
 #include "base/linux/file_call_log.h"
+#include "base/linux/startup_marks.h"
 #include "base/program_name.h"
 #include "base/text.h"
 #include "flashhost/linux/calls/call_channel.h"
@@ -41,6 +42,7 @@ void EndOnSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  flashhost::MarkStartup("program-started");
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);

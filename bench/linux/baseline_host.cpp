@@ -2,8 +2,9 @@
 // host needs to play a movie in Ruffle. The same Ruffle files, the same movie
 // and renderer, served through a scheme of its own; a movie's calls are
 // answered inside the page with null, caught by wrapping window.Function as
-// the program's page does. Nothing else: no splash, no player window, no
-// call bridge, no device font.
+// the program's page does; the first drawn frame is marked as the program's
+// page finds it. Nothing else: no splash, no player window, no call bridge,
+// no device font.
 //
 // Usage: baseline_host RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE
 // Ruffle's renderer, its quality and WebKit's compositing are the program's on
@@ -36,6 +37,19 @@ window.Function = new Proxy(NativeFunction, {
 window.RufflePlayer = { config: { polyfills: false, autoplay: "on", unmuteOverlay: "hidden",
   splashScreen: false, contextMenu: "off", letterbox: "on", allowScriptAccess: true,
   publicPath: "ruffle/", preferredRenderer: "RENDERER", quality: "QUALITY" } };
+// The first drawn frame, found as the program's page finds it: a frame's
+// time after the movie's header, then one animation frame more.
+document.addEventListener("loadedmetadata", (event) => {
+  const rate = (event.target.metadata || {}).frameRate;
+  const frameMs = Math.min(rate > 0 ? 1000 / rate : 1000, 1000);
+  let start = null;
+  function tick(now) {
+    if (start === null) start = now;
+    if (now - start < frameMs) { requestAnimationFrame(tick); return; }
+    requestAnimationFrame(() => window.webkit.messageHandlers.baseline.postMessage("first-frame"));
+  }
+  requestAnimationFrame(tick);
+}, true);
 </script>
 <script src="ruffle/ruffle.js"></script>
 </head><body><script>
@@ -117,6 +131,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s RUFFLE_DIR MOVIE_FOLDER INDEX_MOVIE\n", argv[0]);
     return 2;
   }
+  Mark("program-started");
   // As the program does: the optimising compiler competes with Ruffle's start,
   // and the C library would hand each frame's freed buffers back to the kernel.
   g_setenv("JSC_useOMGJIT", "false", FALSE);
@@ -138,6 +153,13 @@ int main(int argc, char** argv) {
   webkit_security_manager_register_uri_scheme_as_secure(security, "baseline");
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, "baseline");
   GtkWidget* view = webkit_web_view_new_with_context(context);
+  WebKitUserContentManager* content =
+      webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+  webkit_user_content_manager_register_script_message_handler(content, "baseline");
+  g_signal_connect(
+      content, "script-message-received::baseline",
+      G_CALLBACK(+[](WebKitUserContentManager*, WebKitJavascriptResult*) { Mark("first-frame"); }),
+      nullptr);
   webkit_settings_set_hardware_acceleration_policy(
       webkit_web_view_get_settings(WEBKIT_WEB_VIEW(view)),
       g_strcmp0(compositing, "gl") == 0 ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
@@ -151,6 +173,7 @@ int main(int argc, char** argv) {
                      if (event == WEBKIT_LOAD_FINISHED) Mark("page-loaded");
                    }),
                    nullptr);
+  Mark("page-asked");
   webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), "baseline://app/page.html");
   gtk_widget_show_all(window);
   gtk_main();

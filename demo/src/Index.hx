@@ -63,6 +63,11 @@ class Index {
 
     add(Widgets.button("关闭 Close", w, function() Host.call("flashClose")), col1, 480);
 
+    // Courseware names the fonts of Chinese Windows: a line in its Song face
+    // and one in its Kai face.
+    add(Widgets.label("宋体  学而时习之  Song", 20, Widgets.INK, false, "宋体"), col2, 478);
+    add(Widgets.label("楷体  温故而知新  Kai", 20, Widgets.INK, false, "楷体"), col2, 508);
+
     add(Widgets.label("回答 Reply:", 18, Widgets.INK, true), col1, 560);
     replyLine = add(Widgets.label("", 18, Widgets.ACCENT, true), col1 + 130, 560);
 

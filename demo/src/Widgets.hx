@@ -21,9 +21,10 @@ class Widgets {
     flash.Lib.current.stage.align = cast "";
   }
 
-  public static function label(text:String, size:Int = 18, color:Int = INK, bold:Bool = false):TextField {
+  public static function label(text:String, size:Int = 18, color:Int = INK, bold:Bool = false,
+      font:String = "_sans"):TextField {
     var field = new TextField();
-    field.defaultTextFormat = new TextFormat("_sans", size, color, bold);
+    field.defaultTextFormat = new TextFormat(font, size, color, bold);
     field.autoSize = TextFieldAutoSize.LEFT;
     field.selectable = false;
     field.text = text;

@@ -22,6 +22,9 @@ namespace flashhost {
 
 namespace {
 
+// Where the host page asks for its first movie.
+constexpr char kFirstMoviePath[] = "/first-movie";
+
 // Chosen once: the machine does not change while the program runs.
 const DrawingSetup& Drawing() {
   static const DrawingSetup setup = ChooseDrawingSetup(MachineHasGpu(), &g_getenv);
@@ -59,6 +62,8 @@ struct FlashControl::Impl {
             },
             [this] { webkit_web_view_terminate_web_process(view); }) {}
 
+  ~Impl() { ReleaseFirstMovieRequest(); }
+
   // The page is gone with its web process; the movie, its calls and the
   // course's state in the program are not.
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
@@ -73,7 +78,23 @@ struct FlashControl::Impl {
       watch.PlayerTrapped(line, lastMovieUrl.value_or(kHostPage), inCall);
       return;
     }
+    if (level == kFirstFrameLevel) {
+      ShowFirstFrame(line);
+      return;
+    }
     ReceiveConsoleLine(level, line, log);
+  }
+
+  // While a movie loads, and while a new web process starts after a crash,
+  // the view and the page show the last stage's colour rather than white.
+  void ShowFirstFrame(const std::string& colour) {
+    MarkStartup("first-frame");
+    GdkRGBA rgba;
+    if (!colour.empty() && gdk_rgba_parse(&rgba, colour.c_str())) {
+      stageColour = colour;
+      webkit_web_view_set_background_color(view, &rgba);
+    }
+    if (onFirstFrame) onFirstFrame();
   }
 
   void RestartPage() {
@@ -130,8 +151,50 @@ struct FlashControl::Impl {
   }
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
-    ServeSchemeRequest(request, static_cast<Impl*>(data)->roots);
+    auto* self = static_cast<Impl*>(data);
+    if (g_strcmp0(webkit_uri_scheme_request_get_path(request), kFirstMoviePath) == 0) {
+      self->AskedForFirstMovie(request);
+      return;
+    }
+    ServeSchemeRequest(request, self->roots);
   }
+
+  // The page is asked for before its first movie is known, so that the web
+  // process starts at once, and asks for the movie itself as soon as its
+  // script runs: Ruffle then starts with the page rather than after it has
+  // loaded. The movie is the answer, now or once it is known; an empty
+  // answer once the page has loaded leaves it to the load message.
+  void AskedForFirstMovie(WebKitURISchemeRequest* request) {
+    if (pendingUrl) {
+      AnswerFirstMovie(request, *pendingUrl);
+      pendingUrl.reset();
+    } else if (watch.PageReady()) {
+      AnswerFirstMovie(request, "");
+    } else {
+      ReleaseFirstMovieRequest();
+      firstMovieRequest = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
+    }
+  }
+
+  static void AnswerFirstMovie(WebKitURISchemeRequest* request, const std::string& url) {
+    GBytes* bytes = g_bytes_new(url.data(), url.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    g_bytes_unref(bytes);
+    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(url.size()),
+                                     "text/plain");
+    g_object_unref(stream);
+  }
+
+  // Answers a waiting request with `url` ("" for none); false when none waits.
+  bool AnswerFirstMovieRequest(const std::string& url) {
+    if (!firstMovieRequest) return false;
+    AnswerFirstMovie(firstMovieRequest, url);
+    g_object_unref(firstMovieRequest);
+    firstMovieRequest = nullptr;
+    return true;
+  }
+
+  void ReleaseFirstMovieRequest() { AnswerFirstMovieRequest(""); }
 
   // The page stays the host page whatever a movie asks for: a link a movie
   // opens (navigateToURL, getURL), in this window or another, goes to the
@@ -159,11 +222,17 @@ struct FlashControl::Impl {
 
   void StartPage() {
     pageStart = 0;
+    ReleaseFirstMovieRequest();
     if (!watch.AskForPage()) return;
     std::vector<std::string> query;
     if (options.answerCallsInPage) query.push_back("calls=page");
     if (options.logConsole) query.push_back("log=1");
     for (const std::string& option : Drawing().pageOptions) query.push_back(option);
+    if (!stageColour.empty()) {
+      gchar* colour = g_uri_escape_string(stageColour.c_str(), nullptr, FALSE);
+      query.push_back(std::string("background=") + colour);
+      g_free(colour);
+    }
     if (pendingUrl) {
       gchar* movie = g_uri_escape_string(pendingUrl->c_str(), nullptr, FALSE);
       query.push_back(std::string("movie=") + movie);
@@ -172,6 +241,7 @@ struct FlashControl::Impl {
     }
     std::string page = kHostPage;
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
+    MarkStartup("page-asked");
     pageToLoad = page;
     webkit_web_view_load_uri(view, page.c_str());
   }
@@ -179,6 +249,7 @@ struct FlashControl::Impl {
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
     auto* self = static_cast<Impl*>(data);
     if (event != WEBKIT_LOAD_FINISHED || !self->watch.PageLoaded()) return;
+    self->ReleaseFirstMovieRequest();
     if (self->pendingUrl) self->RunLoad(*self->pendingUrl);
     self->pendingUrl.reset();
   }
@@ -200,6 +271,9 @@ struct FlashControl::Impl {
   std::optional<std::string> lastMovieUrl;  // what a new web process plays
   bool inCall = false;
   std::optional<std::u16string> pendingReply;
+  std::string stageColour;  // the last movie's, once its first frame is drawn
+  WebKitURISchemeRequest* firstMovieRequest = nullptr;  // the page's, until answered
+  std::function<void()> onFirstFrame;
 };
 
 FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
@@ -208,8 +282,10 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
                                     log, options)) {
   Impl& impl = *m_impl;
+  MarkStartup("control-making");
   impl.context = webkit_web_context_new();
   SetUpSandbox(impl.context, SandboxPaths(files, impl.channel.SocketPath(), drives), log);
+  MarkStartup("sandbox-set");
   g_signal_connect(impl.context, "initialize-web-extensions",
                    G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
   webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,
@@ -252,10 +328,10 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   g_signal_connect(impl.view, "load-failed", G_CALLBACK(&Impl::OnLoadFailed), &impl);
   g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(&Impl::OnWebProcessTerminated),
                    &impl);
-  // The page is asked for when the caller names the first movie, which then
-  // starts with the page instead of after it, or else once the caller has had
-  // its turn.
-  impl.PostPageStart();
+  // The page, and with it the web process, is asked for at once: starting
+  // the web process and loading Ruffle take seconds, and go on while the
+  // caller finds its first movie.
+  impl.StartPage();
 }
 
 FlashControl::~FlashControl() {
@@ -288,13 +364,10 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
     m_impl->RunLoad(url);
     return;
   }
+  // The page's question answered, or sent once the page has loaded, or in
+  // its address when it is asked for again.
+  if (m_impl->AnswerFirstMovieRequest(url)) return;
   m_impl->pendingUrl = url;
-  // The first movie is known: the page (and with it the web process) need
-  // not wait for the main loop.
-  if (m_impl->pageStart) {
-    g_source_remove(m_impl->pageStart);
-    m_impl->StartPage();
-  }
 }
 
 void FlashControl::SetChannelMissingHandler(std::function<void()> handler) {
@@ -307,6 +380,10 @@ void FlashControl::SetPageFailedHandler(std::function<void(const std::string& wh
 
 void FlashControl::SetWebProcessLostHandler(std::function<void(const std::string& why)> handler) {
   m_impl->watch.SetWebProcessLostHandler(std::move(handler));
+}
+
+void FlashControl::SetFirstFrameHandler(std::function<void()> handler) {
+  m_impl->onFirstFrame = std::move(handler);
 }
 
 std::string FlashControl::ExtensionFile() const {

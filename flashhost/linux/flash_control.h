@@ -49,7 +49,10 @@ class FlashControl {
   FlashControl(const FlashControl&) = delete;
   FlashControl& operator=(const FlashControl&) = delete;
 
-  // The web view; the caller puts it into its window.
+  // The web view; the caller puts it into its window. The page is asked for,
+  // and with it the web process started, as the control is made: Ruffle
+  // loads meanwhile. It draws frames only while the view is mapped (a page
+  // out of sight gets no animation frames); an offscreen window will do.
   GtkWidget* Widget() const;
 
   // Lets a movie (or the host) take the whole screen.
@@ -72,6 +75,9 @@ class FlashControl {
   void SetPageFailedHandler(std::function<void(const std::string& why)> handler);
   // The web process kept dying; `why` says how it ended last, in plain words.
   void SetWebProcessLostHandler(std::function<void(const std::string& why)> handler);
+  // A movie's first frame has been drawn in the web view: called once for
+  // each movie loaded, and again when a new web process plays it.
+  void SetFirstFrameHandler(std::function<void()> handler);
   // The file of the web process extension that carries the page's calls.
   std::string ExtensionFile() const;
   // The host page's file.

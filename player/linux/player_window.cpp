@@ -3,6 +3,7 @@
 #include "player/linux/player_window.h"
 
 #include "base/linux/main_loop.h"
+#include "base/linux/startup_marks.h"
 #include "base/text.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/drive_probe.h"
@@ -34,14 +35,17 @@ PlayerWindow::~PlayerWindow() {
   // Work posted to the main loop is dropped from here on.
   m_alive.reset();
   if (s_running == this) s_running = nullptr;
+  if (m_showAnyway) g_source_remove(m_showAnyway);
   // The control goes with the window, before anything it calls back into.
   m_flash.reset();
+  if (m_holder) gtk_widget_destroy(m_holder);
   if (m_window) gtk_widget_destroy(m_window);
   if (m_loop) g_main_loop_unref(m_loop);
   if (m_icon) g_object_unref(m_icon);
 }
 
 void PlayerWindow::Run() {
+  if (!m_flash) StartFlashControl();
   m_window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   // Stays above the windows that are not topmost, and has a taskbar button.
   gtk_window_set_keep_above(GTK_WINDOW(m_window), TRUE);
@@ -57,10 +61,57 @@ void PlayerWindow::Run() {
   if (s_endRequested) Close();
 
   if (StartPlaying() && !m_ended) {
-    gtk_widget_show_all(m_window);
+    m_playing = true;
+    if (m_showWanted) {
+      ShowWindow();
+    } else {
+      // A first movie that Ruffle cannot play draws no first frame: its
+      // message is shown in the window.
+      m_showAnyway = g_timeout_add_seconds(
+          kFirstFrameWaitSeconds,
+          [](gpointer self) -> gboolean {
+            static_cast<PlayerWindow*>(self)->m_showAnyway = 0;
+            static_cast<PlayerWindow*>(self)->ShowNow();
+            return G_SOURCE_REMOVE;
+          },
+          this);
+    }
     g_main_loop_run(m_loop);
   }
+  m_playing = false;
+  // Nothing played: the splash, when still up, goes with the run.
+  EndSplash();
   if (m_window) gtk_widget_hide(m_window);
+}
+
+void PlayerWindow::ShowNow() {
+  m_showWanted = true;
+  if (m_playing) ShowWindow();
+}
+
+void PlayerWindow::ShowWindow() {
+  if (m_shown || !m_flashPlaced) return;
+  m_shown = true;
+  if (m_showAnyway) g_source_remove(m_showAnyway);
+  m_showAnyway = 0;
+  // The view keeps what it has drawn, and shows it at the window's first
+  // drawing.
+  g_object_ref(m_flashWidget);
+  gtk_container_remove(GTK_CONTAINER(m_holder), m_flashWidget);
+  gtk_layout_put(GTK_LAYOUT(m_client), m_flashWidget, m_flashRect.left, m_flashRect.top);
+  g_object_unref(m_flashWidget);
+  gtk_widget_destroy(m_holder);
+  m_holder = nullptr;
+  gtk_widget_show_all(m_window);
+  flashhost::MarkStartup("window-shown");
+  EndSplash();
+}
+
+void PlayerWindow::EndSplash() {
+  if (!m_endSplash) return;
+  std::function<void()> endSplash = std::move(m_endSplash);
+  m_endSplash = nullptr;
+  endSplash();
 }
 
 bool PlayerWindow::StartPlaying() {
@@ -68,9 +119,13 @@ bool PlayerWindow::StartPlaying() {
     MappedDriveProbe probe(m_drives, m_discs);
     if (InitPlayer(probe)) return true;
     if (!m_chosenDisc) return false;
-    // The chosen disc goes ahead of every drive, and the scan runs again.
+    // The chosen disc goes ahead of every drive, and the scan runs again,
+    // with a control whose web process may read it.
     m_drives.PutDiscFirst(std::move(*m_chosenDisc));
     m_chosenDisc.reset();
+    m_flash.reset();
+    m_flashPlaced = false;
+    StartFlashControl();
     m_ended = false;
   }
 }
@@ -183,6 +238,7 @@ Point PlayerWindow::ClientOrigin() {
 }
 
 void PlayerWindow::ShowNoContentMessage(std::u16string_view text) {
+  EndSplash();
   ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kNone, m_log);
   while (auto path = ChooseDiscPath(nullptr)) {
     CourseDisc disc = OpenCourseDisc(*path, m_discs);
@@ -195,6 +251,9 @@ void PlayerWindow::ShowNoContentMessage(std::u16string_view text) {
 }
 
 void PlayerWindow::ShowErrorMessage(std::u16string_view text) {
+  // The message belongs to the window: it shows with whatever is drawn.
+  ShowNow();
+  EndSplash();
   ShowMessageBox(GTK_WINDOW(m_window), text, MessageIcon::kStop, m_log);
 }
 

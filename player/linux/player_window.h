@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +20,10 @@
 #include "player/linux/drive_mapped_files.h"
 #include "player/player_core.h"
 
+// How long the window waits for its first movie's first frame before it
+// shows anyway.
+inline constexpr unsigned kFirstFrameWaitSeconds = 30;
+
 class PlayerWindow : public PlayerCore {
  public:
   // `iconPath`: the program's icon, a picture file GDK can read. `discs`
@@ -30,9 +35,20 @@ class PlayerWindow : public PlayerCore {
   PlayerWindow(const PlayerWindow&) = delete;
   PlayerWindow& operator=(const PlayerWindow&) = delete;
 
+  // Makes the Flash control, whose web process starts now and loads Ruffle
+  // out of sight while the disc is searched. Run makes it when this was not
+  // called.
+  void StartFlashControl();
+  // Called once, when the splash is to go: the window shows, or the user is
+  // told why nothing plays.
+  void SetSplashEnd(std::function<void()> endSplash) { m_endSplash = std::move(endSplash); }
   // Builds the window, finds the disc and plays it until the window is
-  // closed.
+  // closed. The window shows once its first movie's first frame has been
+  // drawn, or at once after ShowNow.
   void Run();
+  // The window shows as soon as it plays, with whatever the control has
+  // drawn: the user ended the splash.
+  void ShowNow();
   // Ends the run: the close box, Escape, "flashClose".
   void Close();
 
@@ -75,7 +91,7 @@ class PlayerWindow : public PlayerCore {
   void HideSkipButton() override {}
 
   void CreateFlashControl(const Rect& clientRect) override;
-  bool HasFlashControl() const override { return m_flash != nullptr; }
+  bool HasFlashControl() const override { return m_flashPlaced; }
   void MoveFlashControl(const Rect& clientRect) override;
   void EnableFullScreen() override;
   void LoadMovie(std::u16string_view path) override;
@@ -84,6 +100,9 @@ class PlayerWindow : public PlayerCore {
   // Finds the disc and starts its index movie; while none is found, the
   // disc the user chooses instead. False when the user chose none.
   bool StartPlaying();
+  // Puts the control into the window and shows it, once.
+  void ShowWindow();
+  void EndSplash();
   // A movie's call, as the Flash control hands it over.
   void HandleCall(const char16_t* request);
   // The Flash control cannot play: the user is told why, the run ends.
@@ -117,6 +136,16 @@ class PlayerWindow : public PlayerCore {
   GtkWidget* m_client = nullptr;  // the client area: a layout holding the control
   std::unique_ptr<flashhost::FlashControl> m_flash;
   GtkWidget* m_flashWidget = nullptr;
+  // Holds the control until the window shows: WebKit lets a page draw only
+  // while its view is mapped, and an offscreen window maps nothing on the
+  // screen.
+  GtkWidget* m_holder = nullptr;
+  bool m_flashPlaced = false;  // the player logic has placed the control
+  bool m_playing = false;      // the run's main loop runs
+  bool m_showWanted = false;   // a first frame was drawn, or the user ended the splash
+  bool m_shown = false;
+  unsigned m_showAnyway = 0;  // shows a window whose first frame never came
+  std::function<void()> m_endSplash;
   Rect m_flashRect;
   Point m_clientSize;
   bool m_sizeFollowPending = false;

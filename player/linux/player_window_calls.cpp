@@ -12,6 +12,7 @@
 #include "player/linux/call_log_lines.h"
 #include "player/linux/movie_file.h"
 #include "player/linux/player_window.h"
+#include "ui/linux/monitor.h"
 #include "ui/linux/problem_report.h"
 
 namespace {
@@ -24,7 +25,7 @@ std::string InWords(std::chrono::seconds span) {
 
 }  // namespace
 
-void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
+void PlayerWindow::StartFlashControl() {
   std::vector<flashhost::ServedDisc> discs;
   for (const MappedDrive& drive : m_drives.CdRomDrives())
     discs.push_back({drive.letter, drive.folder});
@@ -37,17 +38,32 @@ void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
   m_flash->SetChannelMissingHandler([this] { EndForMissingChannel(); });
   m_flash->SetPageFailedHandler([this](const std::string& why) { EndForFailedPage(why); });
   m_flash->SetWebProcessLostHandler([this](const std::string& why) { EndForLostWebProcess(why); });
+  m_flash->SetFirstFrameHandler([this] { ShowNow(); });
   m_flashWidget = m_flash->Widget();
+  // The control will cover the screen (see CreateFlashControl): Ruffle starts
+  // at that size rather than be resized once the window shows.
+  GdkRectangle screen{0, 0, 0, 0};
+  if (GdkMonitor* monitor = PrimaryMonitor()) gdk_monitor_get_geometry(monitor, &screen);
+  if (screen.width > 0 && screen.height > 0)
+    gtk_widget_set_size_request(m_flashWidget, screen.width, screen.height);
+  if (!m_holder) m_holder = gtk_offscreen_window_new();
+  gtk_container_add(GTK_CONTAINER(m_holder), m_flashWidget);
+  gtk_widget_show_all(m_holder);
+}
+
+void PlayerWindow::CreateFlashControl(const Rect& clientRect) {
+  // Made with the runtime's start: here it only takes its place.
   m_flashRect = clientRect;
+  m_flashPlaced = true;
   gtk_widget_set_size_request(m_flashWidget, clientRect.Width(), clientRect.Height());
-  gtk_layout_put(GTK_LAYOUT(m_client), m_flashWidget, clientRect.left, clientRect.top);
 }
 
 void PlayerWindow::MoveFlashControl(const Rect& clientRect) {
   // Only real changes: each one makes the layout allocate again.
   if (clientRect == m_flashRect) return;
   m_flashRect = clientRect;
-  gtk_layout_move(GTK_LAYOUT(m_client), m_flashWidget, clientRect.left, clientRect.top);
+  if (m_shown)
+    gtk_layout_move(GTK_LAYOUT(m_client), m_flashWidget, clientRect.left, clientRect.top);
   gtk_widget_set_size_request(m_flashWidget, clientRect.Width(), clientRect.Height());
 }
 
@@ -96,7 +112,9 @@ void PlayerWindow::EndForLostWebProcess(const std::string& why) {
 
 void PlayerWindow::EndFor(Failure failure, const std::string& problem) {
   m_failure = failure;
-  ReportProblem(GTK_WINDOW(m_window), problem, m_log);
+  // Nothing plays: the splash goes, and the window stays unseen.
+  EndSplash();
+  ReportProblem(m_shown ? GTK_WINDOW(m_window) : nullptr, problem, m_log);
   Close();
 }
 

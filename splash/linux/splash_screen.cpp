@@ -1,27 +1,15 @@
 #include "splash/linux/splash_screen.h"
 
-#include <gtk/gtk.h>
-
 #include "ui/linux/monitor.h"
 
 namespace {
 
-// How long Show waits for the first drawing at most.
+// How long WaitUntilDrawn waits for the first drawing at most.
 constexpr guint kFirstDrawTimeoutMs = 2000;
 
 // The close request's wake: on the main thread's loop the window just goes.
 void DestroyWindow(std::uintptr_t window) {
   gtk_widget_destroy(reinterpret_cast<GtkWidget*>(window));
-}
-
-gboolean HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer core) {
-  auto* splash = static_cast<SplashCore*>(core);
-  if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) {
-    splash->RequestClose(kSplashEnterResult);
-  } else if (event->keyval == GDK_KEY_Escape) {
-    splash->RequestClose(kSplashEscapeResult);
-  }
-  return TRUE;
 }
 
 }  // namespace
@@ -30,6 +18,21 @@ SplashScreen::SplashScreen() : m_core(&DestroyWindow) {}
 
 SplashScreen::~SplashScreen() {
   m_core.RequestClose(kSplashNoResult);
+}
+
+gboolean SplashScreen::HandleKeyPress(GtkWidget*, GdkEventKey* event, gpointer self) {
+  auto* splash = static_cast<SplashScreen*>(self);
+  int result = kSplashNoResult;
+  if (event->keyval == GDK_KEY_Return || event->keyval == GDK_KEY_KP_Enter) {
+    result = kSplashEnterResult;
+  } else if (event->keyval == GDK_KEY_Escape) {
+    result = kSplashEscapeResult;
+  }
+  if (result != kSplashNoResult) {
+    splash->m_core.RequestClose(result);
+    if (splash->m_onUserEnd) splash->m_onUserEnd();
+  }
+  return TRUE;
 }
 
 void SplashScreen::Show(const std::string& picturePath) {
@@ -46,23 +49,30 @@ void SplashScreen::Show(const std::string& picturePath) {
   GtkWidget* image = gtk_image_new_from_pixbuf(picture);
   g_object_unref(picture);
   gtk_container_add(GTK_CONTAINER(window), image);
-  g_signal_connect(window, "key-press-event", G_CALLBACK(&HandleKeyPress), &m_core);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(&HandleKeyPress), this);
+  g_signal_connect_after(image, "draw",
+                         G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
+                           static_cast<SplashScreen*>(self)->m_drawn = true;
+                           return FALSE;
+                         }),
+                         this);
+  g_signal_connect(window, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                     static_cast<SplashScreen*>(self)->m_window = nullptr;
+                   }),
+                   this);
 
   GdkRectangle area{0, 0, width, height};
   if (GdkMonitor* monitor = PrimaryMonitor()) gdk_monitor_get_workarea(monitor, &area);
   gtk_window_move(GTK_WINDOW(window), area.x + (area.width - width) / 2,
                   area.y + (area.height - height) / 2);
   gtk_widget_show_all(window);
+  // Mapped now, before anything else of the program's reaches the X server.
+  gdk_display_flush(gdk_display_get_default());
+  m_window = window;
+  m_core.Shown(reinterpret_cast<std::uintptr_t>(window));
+}
 
-  // Ruffle needs no runtime image, so the close request follows at once:
-  // drawn now, the splash is seen.
-  bool drawn = false;
-  gulong handler = g_signal_connect_after(
-      image, "draw", G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer flag) -> gboolean {
-        *static_cast<bool*>(flag) = true;
-        return FALSE;
-      }),
-      &drawn);
+void SplashScreen::WaitUntilDrawn() {
   bool timedOut = false;
   guint timeout = g_timeout_add(
       kFirstDrawTimeoutMs,
@@ -71,10 +81,7 @@ void SplashScreen::Show(const std::string& picturePath) {
         return G_SOURCE_REMOVE;
       },
       &timedOut);
-  while (!drawn && !timedOut) g_main_context_iteration(nullptr, TRUE);
+  while (m_window && !m_drawn && !timedOut) g_main_context_iteration(nullptr, TRUE);
   if (!timedOut) g_source_remove(timeout);
-  g_signal_handler_disconnect(image, handler);
   gdk_display_flush(gdk_display_get_default());
-  // Published once drawn: a key that ended it meanwhile has been seen.
-  m_core.Shown(reinterpret_cast<std::uintptr_t>(window));
 }

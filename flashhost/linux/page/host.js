@@ -12,12 +12,14 @@
   const kDiscPrefix = "disc/"; // disc/<LETTER>/<path>: below a CD-ROM drive's root
   const kMoviePrefix = "movie/"; // movie/<n>/<name>: a movie played from elsewhere
   // The levels of the lines the page hands the program (tobrinConsole): the
-  // console's own methods, then Ruffle's trap, the page's note for the user
-  // and a line the movie traced.
+  // console's own methods, then Ruffle's trap, the page's note for the user,
+  // a line the movie traced and a movie's first frame drawn (with the
+  // stage's colour).
   const kConsoleLevels = { log: "l", info: "i", warn: "w", error: "e", debug: "d" };
   const kTrapLevel = "x";
   const kNoteLevel = "n";
   const kTraceLevel = "t";
+  const kFirstFrameLevel = "f";
 
   // Ruffle 0.6.0 runs ExternalInterface.call(name, ...args) as
   //   new Function(`return (${name})(...arguments);`)(...args)
@@ -99,11 +101,11 @@
     },
   });
 
-  // The device font is megabytes, which Ruffle fetches again for every movie:
-  // the web process reads it itself rather than have it cross from the
+  // The device fonts are megabytes, which Ruffle fetches again for every movie:
+  // the web process reads them itself rather than have them cross from the
   // program in pieces. Ruffle's module comes through the scheme: compiled as
   // it streams, it leaves no copy behind in the page's memory.
-  const kHostFileTypes = { ttf: "font/ttf" };
+  const kHostFileTypes = { ttf: "font/ttf", ttc: "font/collection" };
   const nativeFetch = window.fetch;
   const hostRoot = kHostOrigin;
   function hostFileFor(input) {
@@ -252,16 +254,30 @@
     quality: pageOptions.get("quality") || "high",
     // Ruffle's log is only read when the program keeps a log.
     logLevel: logConsole ? "info" : "error",
-    // Ruffle's own device font has no Chinese, and it takes every glyph of a
-    // text from one font, so the default is a font with Chinese and Latin
-    // both. Ruffle names a font file after its first Unicode family name,
-    // which in this one is the Traditional Chinese name. Its own font stays
-    // as the fallback, should this one fail to load.
-    fontSources: ["wqy-microhei-cjk.ttf"],
+    // Device text in the fonts courseware names, as Windows names them
+    // (flashhost/linux/CMakeLists.txt makes the files). Ruffle takes every
+    // glyph of a text from one font, so each Chinese face draws Latin
+    // letters too, and calls a face by its first Unicode family name. A
+    // name it does not know is drawn in the sans face, WenQuanYi Micro Hei,
+    // whose first name is its Traditional Chinese one: so are 黑体, SimHei,
+    // 微软雅黑 and Microsoft YaHei. _serif and _typewriter are the Song face,
+    // whose Latin letters are serif and of one width, as Windows draws
+    // Chinese in them; typed Chinese shows in them too. Ruffle copies every
+    // face into every player, some 4.5 MiB for each name of a Chinese face
+    // (scripts/bench-fonts), so only the names courseware uses most have
+    // one. Ruffle's own font stays as the fallback, should these fail to load.
+    fontSources: [
+      "wqy-microhei-cjk.ttf",
+      "liberation-sans.ttc",
+      "liberation-serif.ttf",
+      "liberation-mono.ttf",
+      "arphic-song.ttc",
+      "arphic-kai.ttf",
+    ],
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],
-      serif: ["文泉驛微米黑", "Noto Sans"],
-      typewriter: ["文泉驛微米黑", "Noto Sans"],
+      serif: ["宋体", "Noto Sans"],
+      typewriter: ["宋体", "Noto Sans"],
     },
   };
 
@@ -369,4 +385,78 @@
   if (firstMovie && firstMovie.startsWith(hostRoot)) {
     document.addEventListener("DOMContentLoaded", () => load(firstMovie));
   }
+
+  // The program asks for the page before it knows its first movie, so that
+  // the web process starts at once: the page then asks for the movie, which
+  // the program gives as soon as it knows it (or nothing, once the page has
+  // loaded, and then sends it as it sends every later one).
+  if (!firstMovie) {
+    window
+      .fetch("first-movie")
+      .then((response) => response.text())
+      .then((url) => {
+        if (!url.startsWith(hostRoot)) return;
+        if (document.readyState === "loading") {
+          document.addEventListener("DOMContentLoaded", () => load(url));
+        } else {
+          load(url);
+        }
+      })
+      .catch(() => {});
+  }
+
+  // Each movie's first drawn frame, for the program, and the stage's colour
+  // behind the stage between movies. The program keeps its splash up, and its
+  // window unmapped, until the first movie's first frame has been drawn; a
+  // later movie or a new page after a crash shows the last movie's colour
+  // while it loads, never a white page. Ruffle says nothing of frames: it has
+  // read a movie's header at "loadedmetadata" (on the player, which does not
+  // bubble, so it is caught on the way down), plays the first frame once a
+  // frame's time has passed on its animation-frame clock, and draws it in the
+  // same tick; the animation frame after that one comes once the drawing has
+  // been composited.
+  const kStageColour = /^#[0-9a-fA-F]{6}$/;
+  const kLongestFrameMs = 1000;
+  let colourRule = null;
+  function paintBehindStage(colour) {
+    if (!kStageColour.test(colour)) return;
+    if (!colourRule) {
+      colourRule = document.createElement("style");
+      document.head.appendChild(colourRule);
+    }
+    colourRule.textContent = "html, body { background: " + colour + "; }";
+  }
+  paintBehindStage(pageOptions.get("background") || "");
+
+  let watchedMovie = 0;
+  function tellFirstFrame(colour) {
+    if (typeof window.tobrinConsole === "function") window.tobrinConsole(kFirstFrameLevel, colour);
+  }
+  document.addEventListener(
+    "loadedmetadata",
+    (event) => {
+      const metadata = event.target.metadata || {};
+      const colour = kStageColour.test(metadata.backgroundColor) ? metadata.backgroundColor : "";
+      if (colour) paintBehindStage(colour);
+      const movie = ++watchedMovie;
+      const frameMs = Math.min(
+        metadata.frameRate > 0 ? 1000 / metadata.frameRate : kLongestFrameMs,
+        kLongestFrameMs,
+      );
+      let start = null;
+      function tick(now) {
+        if (movie !== watchedMovie) return;
+        if (start === null) start = now;
+        if (now - start < frameMs) {
+          window.requestAnimationFrame(tick);
+          return;
+        }
+        window.requestAnimationFrame(() => {
+          if (movie === watchedMovie) tellFirstFrame(colour);
+        });
+      }
+      window.requestAnimationFrame(tick);
+    },
+    true,
+  );
 })();

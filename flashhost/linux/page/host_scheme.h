@@ -24,8 +24,9 @@ inline constexpr char kConsoleFunctionName[] = "tobrinConsole";
 // The levels of the lines the page hands the program through
 // tobrinConsole: its console's own methods, then the page's word that
 // Ruffle's module trapped (with the error), its note for the user (said
-// whatever the log) and a line the movie traced (from Ruffle's trace
-// observer).
+// whatever the log), a line the movie traced (from Ruffle's trace observer)
+// and its word that a movie's first frame has been drawn, with the stage's
+// colour ("#rrggbb", or nothing when Ruffle gave none).
 inline constexpr char kLogLevel = 'l';
 inline constexpr char kInfoLevel = 'i';
 inline constexpr char kWarningLevel = 'w';
@@ -34,6 +35,7 @@ inline constexpr char kDebugLevel = 'd';
 inline constexpr char kTrapLevel = 'x';
 inline constexpr char kNoteLevel = 'n';
 inline constexpr char kTraceLevel = 't';
+inline constexpr char kFirstFrameLevel = 'f';
 
 // The program's message to the page that replaces the movie: its address,
 // a string. The extension runs tobrinHost.load(address) in the page.

@@ -45,8 +45,13 @@ std::vector<HostFile> ListHostFiles(const HostFiles& files) {
       {files.ruffleDir + "/ruffle.js", true},
       {RuffleModule(files.ruffleDir), true},
       {ExtensionFile(files), true},
-      // Ruffle's own font draws the Latin text without it.
+      // The device fonts: Ruffle's own font draws the Latin text without them.
       {files.hostDir + "/wqy-microhei-cjk.ttf", false},
+      {files.hostDir + "/liberation-sans.ttc", false},
+      {files.hostDir + "/liberation-serif.ttf", false},
+      {files.hostDir + "/liberation-mono.ttf", false},
+      {files.hostDir + "/arphic-song.ttc", false},
+      {files.hostDir + "/arphic-kai.ttf", false},
   };
 }
 

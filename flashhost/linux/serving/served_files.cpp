@@ -18,6 +18,7 @@ std::string ContentTypeFor(std::string_view fileName) {
       {".jpg", "image/jpeg"},
       {".mp3", "audio/mpeg"},
       {".ttf", "font/ttf"},
+      {".ttc", "font/collection"},
   };
   for (const auto& [extension, type] : kTypes) {
     if (text::EndsWith(fileName, extension)) return std::string(type);

@@ -3,6 +3,7 @@
 #include <glib.h>
 #include <sys/prctl.h>
 
+#include <chrono>
 #include <cstring>
 #include <future>
 
@@ -126,6 +127,10 @@ void PrepareWebProcessEnvironment() {
 
 const std::string& WhyNoSandbox() {
   return SandboxProbe().get();
+}
+
+bool SandboxTried() {
+  return SandboxProbe().wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 }  // namespace flashhost

@@ -17,6 +17,9 @@ void PrepareWebProcessEnvironment();
 // thread of its own from PrepareWebProcessEnvironment on; waits for that.
 const std::string& WhyNoSandbox();
 
+// Whether the sandbox has been tried yet: WhyNoSandbox would not wait.
+bool SandboxTried();
+
 // The languages the web view reports: the locale's, never "C", on which
 // Ruffle fails to create its player.
 std::vector<std::string> PreferredLanguages();

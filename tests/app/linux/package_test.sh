@@ -81,7 +81,8 @@ done
 
 "${apt[@]}" install "$deb" >"$work/apt.log" 2>&1 || { cat "$work/apt.log"; exit 1; }
 for file in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so /usr/share/tobrin/host/host.html \
-            /usr/share/tobrin/host/wqy-microhei-cjk.ttf /usr/share/applications/org.tobrin.Tobrin.desktop \
+            /usr/share/tobrin/host/wqy-microhei-cjk.ttf /usr/share/tobrin/host/arphic-song.ttc \
+            /usr/share/applications/org.tobrin.Tobrin.desktop \
             /usr/share/metainfo/org.tobrin.Tobrin.metainfo.xml \
             /usr/share/icons/hicolor/256x256/apps/tobrin.png; do
   dpkg -S "$file" >/dev/null || { echo "not installed by the package: $file"; exit 1; }

@@ -37,7 +37,7 @@ TEST_F(ProgramTest, PlaysTheDiscAndAnswersItsCalls) {
 
   // Initialised: maximised, without a caption, above other windows, with
   // the program's icon.
-  std::string window = FindWindow("Lirasol");
+  std::string window = WaitForWindow("Lirasol");
   ASSERT_FALSE(window.empty());
   EXPECT_NE(Shell("xprop -notype -id " + window + " 32c _NET_WM_ICON").find("= 256, 256,"),
             std::string::npos);
@@ -60,7 +60,7 @@ TEST_F(ProgramTest, WindowCommandsChangeTheWindow) {
   WriteIndexCalls("cTrace:ready\n");
   StartWithDisc();
   ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
-  std::string window = FindWindow("Lirasol");
+  std::string window = WaitForWindow("Lirasol");
   ASSERT_FALSE(window.empty());
 
   server.Answer("normalShow\n");

@@ -17,6 +17,49 @@
 
 namespace {
 
+// Whether a window with exactly this title is mapped. xdotool gives up when
+// a window goes while it walks the tree (as one of GTK's may): then it asks
+// again, so that a window that is there is never missed.
+bool Mapped(const std::string& title) {
+  while (true) {
+    std::string out = Shell("{ xdotool search --onlyvisible --name '^" + title + "$' 2>&1; }");
+    if (out.find("X Error") == std::string::npos) return !out.empty();
+  }
+}
+
+TEST_F(ProgramTest, TheSplashStaysUntilTheFirstFrameIsDrawnThenThePlayerWindowShows) {
+  // A still page whose first frame makes one call: the call log says when
+  // the frame ran.
+  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "FirstFrame.swf", base / "disc/index.swf",
+                fs::copy_options::overwrite_existing);
+  const fs::path calls = base / "calls.log";
+  Start("C=fixed:/;E=cdrom:" + (base / "disc").string(), {"--log=" + calls.string()});
+  // What the X server shows, looked at over and over: the splash is up from
+  // its first sight until the player window is mapped, and the window is
+  // mapped only once the first frame has run.
+  bool splashSeen = false;
+  bool frameRan = false;
+  std::string player;
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (player.empty() && std::chrono::steady_clock::now() < deadline) {
+    const bool splashUp = Mapped(kSplashTitle);
+    if (Mapped("Lirasol")) player = FindWindow("Lirasol");
+    ASSERT_FALSE(splashSeen && !splashUp && player.empty()) << "the splash went before the window";
+    splashSeen = splashSeen || splashUp;
+    // Read after the window was looked for, so that a window mapped just
+    // after the frame never looks early; one mapped before it is seen
+    // without the call.
+    frameRan = Content(calls).find(" call getRunPath ") != std::string::npos;
+    ASSERT_TRUE(frameRan || player.empty()) << "the window showed before the first frame ran";
+  }
+  ASSERT_FALSE(player.empty());
+  EXPECT_TRUE(splashSeen);
+  EXPECT_TRUE(Eventually([&] { return Maximized(WindowState(player)); })) << WindowState(player);
+  EXPECT_TRUE(Eventually([] { return FindWindow(kSplashTitle).empty(); }));
+  Shell("wmctrl -i -c " + player);
+  EXPECT_TRUE(Exited());
+}
+
 TEST_F(ProgramTest, WithoutContentTheUserIsToldAndMayChooseTheDisc) {
   WriteIndexCalls("getRunPath\n");
   const fs::path image = DiscImage();
@@ -46,7 +89,7 @@ TEST_F(ProgramTest, WithoutContentTheUserIsToldAndMayChooseTheDisc) {
     EXPECT_EQ(movie, "/index");
     EXPECT_EQ(results, "[\"E:\\\\\"]");
     server.Answer("");
-    Shell("wmctrl -c Lirasol");
+    Shell("wmctrl -i -c " + WaitForWindow("Lirasol"));
     EXPECT_TRUE(Exited());
   }
 }
@@ -78,7 +121,7 @@ TEST_F(ProgramTest, PlaysADiscImageOrFolderGivenOnTheCommandLine) {
         << disc;
     server.Answer("");
     // The close box: a movie's "flashClose" would report once more after it.
-    Shell("wmctrl -c Lirasol");
+    Shell("wmctrl -i -c " + WaitForWindow("Lirasol"));
     ASSERT_TRUE(Exited());
     EXPECT_EQ(exitStatus, 0);
   }

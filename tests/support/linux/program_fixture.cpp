@@ -65,3 +65,9 @@ std::string FindWindow(const std::string& title) {
   std::string ids = Shell("xdotool search --onlyvisible --name '^" + title + "$'");
   return ids.substr(0, ids.find('\n'));
 }
+
+std::string WaitForWindow(const std::string& title) {
+  std::string window;
+  Eventually([&] { return !(window = FindWindow(title)).empty(); });
+  return window;
+}

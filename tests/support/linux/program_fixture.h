@@ -66,6 +66,10 @@ pid_t WebProcessOf(pid_t program);
 
 // Ids of the visible windows with exactly this title.
 std::string FindWindow(const std::string& title);
+// The same, once there is one: the player window shows once its first movie
+// has drawn its first frame, which may be after the movie's first report.
+// Empty when none shows within kStepTimeout.
+std::string WaitForWindow(const std::string& title);
 
 class ProgramTest : public ::testing::Test {
  protected:

@@ -51,8 +51,9 @@ async function addressRead(address, movieUrl) {
     break;
   }
   if (url.startsWith("file:")) return null;
+  // The page's own question for the first movie goes before it.
   await page.fetch(new Request(url));
-  return fetched[0];
+  return fetched[fetched.length - 1];
 }
 
 const kMovie = "tobrin://app/disc/E/index.swf";

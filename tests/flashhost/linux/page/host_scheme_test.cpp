@@ -49,6 +49,7 @@ TEST(HostScheme, TheHostScriptNamesWhatTheProgramNames) {
       {"kTrapLevel", "", std::string(1, flashhost::kTrapLevel)},
       {"kNoteLevel", "", std::string(1, flashhost::kNoteLevel)},
       {"kTraceLevel", "", std::string(1, flashhost::kTraceLevel)},
+      {"kFirstFrameLevel", "", std::string(1, flashhost::kFirstFrameLevel)},
   };
   const std::string script = HostScript();
   ASSERT_FALSE(script.empty()) << TOBRIN_HOST_SCRIPT;
@@ -60,7 +61,7 @@ TEST(HostScheme, TheHostScriptNamesWhatTheProgramNames) {
 TEST(HostScheme, TheHostScriptWritesNoLevelOrPrefixOutsideItsBlock) {
   // Past the block, the script names the protocol only by its constants.
   const std::string script = HostScript();
-  const std::size_t blockEnd = script.find("const kTraceLevel");
+  const std::size_t blockEnd = script.find("const kFirstFrameLevel");
   ASSERT_NE(blockEnd, std::string::npos);
   const std::string rest = script.substr(script.find('\n', blockEnd));
   const std::regex literal(R"(tobrinConsole\(\s*"|"(disc|movie|ruffle)/"|"tobrin://)");

@@ -62,6 +62,11 @@ TEST(HostFiles, ListEveryFileTheHostReads) {
       {files.ruffleDir + "/0a1b.wasm", true},
       {files.extensionDir + "/libtobrin-calls.so", true},
       {files.hostDir + "/wqy-microhei-cjk.ttf", false},
+      {files.hostDir + "/liberation-sans.ttc", false},
+      {files.hostDir + "/liberation-serif.ttf", false},
+      {files.hostDir + "/liberation-mono.ttf", false},
+      {files.hostDir + "/arphic-song.ttc", false},
+      {files.hostDir + "/arphic-kai.ttf", false},
   };
   const std::vector<HostFile> listed = flashhost::ListHostFiles(files);
   ASSERT_EQ(listed.size(), expected.size());

@@ -105,6 +105,7 @@ TEST(ContentType, FollowsTheFileName) {
       {"826bb0938097485a2c9d.wasm", "application/wasm"},
       {"calls.txt", "text/plain; charset=utf-8"},
       {"wqy-microhei-cjk.ttf", "font/ttf"},
+      {"arphic-song.ttc", "font/collection"},
       {"index.swf", "application/x-shockwave-flash"},
       {"start", "application/x-shockwave-flash"},
   };
