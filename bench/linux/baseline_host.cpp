@@ -17,6 +17,8 @@
 #include <cstdio>
 #include <string>
 
+#include "flashhost/linux/web_process/webkit_workarounds.h"
+
 namespace {
 
 const char kPage[] = R"(<!doctype html>
@@ -132,10 +134,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   Mark("program-started");
-  // As the program does: the optimising compiler competes with Ruffle's start,
-  // and the C library would hand each frame's freed buffers back to the kernel.
-  g_setenv("JSC_useOMGJIT", "false", FALSE);
-  g_setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=67108864", FALSE);
+  // What the program's web process is started with for this WebKit.
+  for (const flashhost::webkit_workarounds::EnvironmentSetting& setting :
+       flashhost::webkit_workarounds::kAll) {
+    g_setenv(setting.name, setting.value, FALSE);
+  }
   gtk_init(&argc, &argv);
   Served served{argv[1], argv[2], kPage};
   served.page.replace(served.page.find("INDEX"), 5, argv[3]);

@@ -85,9 +85,7 @@ const std::vector<DiscImage::Entry>* DiscImage::List(const std::string& folderPa
   }
   iso9660_filelist_free(list);
   if (jolietLevel > 0) {
-    // libcdio cuts a Joliet name to the length of its UCS-2 form, which
-    // leaves a Chinese name a third short in UTF-8: the names are read from
-    // the folder's records instead, in the same order.
+    // libcdio 2.1's short Joliet names: see JolietNames.
     if (iso9660_stat_t* folder = iso9660_ifs_stat(m_handle->iso, path.c_str())) {
       std::vector<std::string> names = JolietNames(folder->lsn, folder->size);
       iso9660_stat_free(folder);
@@ -102,6 +100,12 @@ const std::vector<DiscImage::Entry>* DiscImage::List(const std::string& folderPa
   return &m_folders.emplace(folderPath, std::move(entries)).first->second;
 }
 
+// libcdio 2.1 (Debian 12's libiso9660-11), the one workaround for it: it
+// cuts a Joliet name to the length of its UCS-2 form, which leaves a Chinese
+// name a third short in UTF-8, so the names are read from the folder's
+// records here, in the same order. Before removing: with a libcdio that
+// returns such names whole, the Chinese names (课程/第一课.swf) of
+// DiscImageTest.FindsFilesByTheirNamesInEveryNamingScheme pass without it.
 std::vector<std::string> DiscImage::JolietNames(std::uint32_t firstBlock, std::uint32_t size) {
   std::vector<std::string> names;
   const std::optional<std::string> records = ReadExtent(firstBlock, size);

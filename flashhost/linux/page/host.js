@@ -21,12 +21,24 @@
   const kTraceLevel = "t";
   const kFirstFrameLevel = "f";
 
-  // Ruffle 0.6.0 runs ExternalInterface.call(name, ...args) as
+  // What the page relies on of Ruffle 0.6.0's inner workings, which is why
+  // package-lock.json pins it; the program's one is in ruffle_workarounds.h.
+  // Before moving to another Ruffle, check each in its sources and run the
+  // tests named.
+  //
+  // ExternalInterface.call(name, ...args) runs as
   //   new Function(`return (${name})(...arguments);`)(...args)
   // Call names such as "setGlobal:unit-3" are no JavaScript, so the wrapper
-  // below recognises that exact body and calls the program instead. The
-  // package version is pinned for this reason.
+  // below recognises that exact body and calls the program instead
+  // (FlashControlTest, ProgramTest.PlaysTheDiscAndAnswersItsCalls).
   const kCallBody = /^return \(([\s\S]*)\)\(\.\.\.arguments\);$/;
+  // The element id, in the player's shadow root, of the dialog about
+  // hardware acceleration Ruffle offers a software-drawn player at the first
+  // mouse-over, over the course's own screen; taken out of the page.
+  const kAccelerationDialogId = "hardware-acceleration-modal";
+  // The element id of the hidden text box Ruffle takes typed text from
+  // (InputMethodTest).
+  const kTypingBoxId = "virtual-keyboard";
 
   // What the program sets in the page's address.
   const pageOptions = new URLSearchParams(location.search);
@@ -328,7 +340,7 @@
   // player was last pressed, on the movie's text field as a rule.
   function followInputMethod(stage) {
     const root = stage.shadowRoot;
-    const box = root && root.getElementById("virtual-keyboard");
+    const box = root && root.getElementById(kTypingBoxId);
     if (!box) return;
     root.addEventListener(
       "input",
@@ -358,10 +370,8 @@
   function load(url) {
     if (!player) {
       player = window.RufflePlayer.newest().createPlayer();
-      // Ruffle offers a software-drawn player a dialog about hardware
-      // acceleration at the first mouse-over, over the course's own screen.
       const accelerationDialog =
-        player.shadowRoot && player.shadowRoot.getElementById("hardware-acceleration-modal");
+        player.shadowRoot && player.shadowRoot.getElementById(kAccelerationDialogId);
       if (accelerationDialog) accelerationDialog.remove();
       followInputMethod(player);
       // Ruffle has chosen its renderer once a movie's header is read.

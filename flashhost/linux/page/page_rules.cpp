@@ -1,6 +1,7 @@
 #include "flashhost/linux/page/page_rules.h"
 
 #include "base/text.h"
+#include "flashhost/linux/page/ruffle_workarounds.h"
 
 namespace flashhost {
 
@@ -21,7 +22,8 @@ ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
   std::string kind = level == kErrorLevel     ? "console-error"
                      : level == kWarningLevel ? "console-warning"
                                               : "console";
-  if (StartsWith(line, "INFO ") && line.find("log_adapter") != std::string_view::npos) {
+  if (StartsWith(line, "INFO ") &&
+      line.find(ruffle_workarounds::kTraceLogOrigin) != std::string_view::npos) {
     kind = "trace";
   } else if (StartsWith(line, "WARN ")) {
     kind = "ruffle-warning";

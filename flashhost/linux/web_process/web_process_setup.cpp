@@ -7,6 +7,8 @@
 #include <cstring>
 #include <future>
 
+#include "flashhost/linux/web_process/webkit_workarounds.h"
+
 namespace flashhost {
 
 namespace {
@@ -108,18 +110,10 @@ std::vector<std::string> PreferredLanguages() {
 }
 
 void PrepareWebProcessEnvironment() {
-  // The script engine's optimising compiler sets to work on Ruffle's large
-  // module while Ruffle starts and takes the cores it needs: without it the
-  // first movie starts about a second sooner on two cores, and calls and the
-  // load run (scripts/load) are as fast. A setting made outside wins.
-  g_setenv("JSC_useOMGJIT", "false", FALSE);
-  // Drawn in software, every frame the web process takes and frees buffers
-  // of megabytes (the stage read back from WebGL), and the C library hands
-  // the freed top of its heap back to the kernel each time, only to fault
-  // it in, zeroed, for the next frame: a quarter of the frame rate of a busy
-  // animation on two cores. Up to this much freed heap is kept instead
-  // (a 4K stage's frame is 32 MiB).
-  g_setenv("GLIBC_TUNABLES", "glibc.malloc.trim_threshold=67108864", FALSE);
+  // What this WebKit and C library need (webkit_workarounds.h).
+  for (const webkit_workarounds::EnvironmentSetting& setting : webkit_workarounds::kAll) {
+    g_setenv(setting.name, setting.value, FALSE);
+  }
   // Trying the sandbox takes a process start, which goes on beside GTK's and
   // the splash's start rather than before the web view's.
   SandboxProbe();

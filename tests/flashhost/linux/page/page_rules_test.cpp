@@ -44,7 +44,7 @@ TEST(PageRules, OnlyTheProgramsOwnLoadStaysInThePage) {
   }
 }
 
-TEST(PageRules, ConsoleLinesAreSortedForTheCallLog) {
+TEST(PageRules, ConsoleLinesAreClassifiedForTheCallLog) {
   struct Case {
     char level;
     const char* line;
