@@ -42,7 +42,7 @@ void EndOnSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  flashhost::MarkStartup("program-started");
+  MarkStartup("program-started");
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);
@@ -59,15 +59,15 @@ int main(int argc, char** argv) {
       return kExitBadArgument;
     case CommandLine::Action::kPlay: break;
   }
-  std::unique_ptr<flashhost::CallLogSink> log;
+  std::unique_ptr<calllog::Sink> log;
   if (line.log) {
-    log = flashhost::FileCallLog::Open(*line.log);
+    log = calllog::FileLog::Open(*line.log);
     if (!log) {
       std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
       return kExitBadArgument;
     }
   } else {
-    log = std::make_unique<flashhost::NullCallLog>();
+    log = std::make_unique<calllog::NullLog>();
   }
   if (!hasDisplay) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());

@@ -4,9 +4,9 @@
 #include <mutex>
 #include <set>
 
-namespace flashhost {
+namespace calllog {
 
-void Report(CallLogSink& log, std::string_view kind, const std::string& text, ReportTo where) {
+void Report(Sink& log, std::string_view kind, const std::string& text, ReportTo where) {
   const bool inLog = log.IsEnabled();
   if (where == ReportTo::kStandardErrorAndLog || !inLog) {
     std::fprintf(stderr, "tobrin: %s\n", text.c_str());
@@ -14,7 +14,7 @@ void Report(CallLogSink& log, std::string_view kind, const std::string& text, Re
   if (inLog) log.Write(kind, text);
 }
 
-void ReportOnce(CallLogSink& log, std::string_view kind, const std::string& text, ReportTo where) {
+void ReportOnce(Sink& log, std::string_view kind, const std::string& text, ReportTo where) {
   static std::mutex mutex;
   static std::set<std::string> reported;
   {
@@ -24,4 +24,4 @@ void ReportOnce(CallLogSink& log, std::string_view kind, const std::string& text
   Report(log, kind, text, where);
 }
 
-}  // namespace flashhost
+}  // namespace calllog

@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-namespace flashhost {
+namespace calllog {
 
-class CallLogSink {
+class Sink {
  public:
-  virtual ~CallLogSink() = default;
+  virtual ~Sink() = default;
   // Whether lines go anywhere: what only a line would need is left undone.
   virtual bool IsEnabled() const = 0;
   // One line: the time stamp, the kind of event ("call", "load", ...), the
@@ -19,7 +19,7 @@ class CallLogSink {
 };
 
 // No log was asked for.
-class NullCallLog : public CallLogSink {
+class NullLog : public Sink {
  public:
   bool IsEnabled() const override { return false; }
   void Write(std::string_view, std::string_view) override {}
@@ -32,10 +32,10 @@ enum class ReportTo { kStandardErrorAndLog, kLogElseStandardError };
 
 // Reports `text` to the user: "tobrin: TEXT" on standard error, a line of `kind`
 // in the call log.
-void Report(CallLogSink& log, std::string_view kind, const std::string& text,
+void Report(Sink& log, std::string_view kind, const std::string& text,
             ReportTo where = ReportTo::kStandardErrorAndLog);
 // The same, once a run for each text, however often it happens again.
-void ReportOnce(CallLogSink& log, std::string_view kind, const std::string& text,
+void ReportOnce(Sink& log, std::string_view kind, const std::string& text,
                 ReportTo where = ReportTo::kStandardErrorAndLog);
 
-}  // namespace flashhost
+}  // namespace calllog

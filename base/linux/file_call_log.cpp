@@ -4,20 +4,20 @@
 
 #include <ctime>
 
-namespace flashhost {
+namespace calllog {
 
-std::unique_ptr<FileCallLog> FileCallLog::Open(const std::string& file) {
-  if (file.empty()) return std::unique_ptr<FileCallLog>(new FileCallLog(stderr));
+std::unique_ptr<FileLog> FileLog::Open(const std::string& file) {
+  if (file.empty()) return std::unique_ptr<FileLog>(new FileLog(stderr));
   std::FILE* out = std::fopen(file.c_str(), "ae");
   if (!out) return nullptr;
-  return std::unique_ptr<FileCallLog>(new FileCallLog(out));
+  return std::unique_ptr<FileLog>(new FileLog(out));
 }
 
-FileCallLog::~FileCallLog() {
+FileLog::~FileLog() {
   if (m_out != stderr) std::fclose(m_out);
 }
 
-void FileCallLog::Write(std::string_view kind, std::string_view text) {
+void FileLog::Write(std::string_view kind, std::string_view text) {
   timeval now{};
   gettimeofday(&now, nullptr);
   tm local{};
@@ -45,4 +45,4 @@ void FileCallLog::Write(std::string_view kind, std::string_view text) {
   std::fflush(m_out);
 }
 
-}  // namespace flashhost
+}  // namespace calllog

@@ -8,16 +8,16 @@
 
 #include "base/linux/call_log.h"
 
-namespace flashhost {
+namespace calllog {
 
-class FileCallLog : public CallLogSink {
+class FileLog : public Sink {
  public:
   // Writes to standard error when `file` is empty, else appends to `file`.
   // Nothing when the file cannot be opened.
-  static std::unique_ptr<FileCallLog> Open(const std::string& file);
-  ~FileCallLog() override;
-  FileCallLog(const FileCallLog&) = delete;
-  FileCallLog& operator=(const FileCallLog&) = delete;
+  static std::unique_ptr<FileLog> Open(const std::string& file);
+  ~FileLog() override;
+  FileLog(const FileLog&) = delete;
+  FileLog& operator=(const FileLog&) = delete;
 
   bool IsEnabled() const override { return true; }
   // Control characters in the text are written as "\xNN", so one event
@@ -25,9 +25,9 @@ class FileCallLog : public CallLogSink {
   void Write(std::string_view kind, std::string_view text) override;
 
  private:
-  explicit FileCallLog(std::FILE* out) : m_out(out) {}
+  explicit FileLog(std::FILE* out) : m_out(out) {}
 
   std::FILE* m_out;
 };
 
-}  // namespace flashhost
+}  // namespace calllog

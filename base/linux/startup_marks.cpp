@@ -8,8 +8,6 @@
 #include <set>
 #include <string>
 
-namespace flashhost {
-
 void MarkStartup(const char* step) {
   static const bool on = [] {
     const char* value = std::getenv("TOBRIN_STARTUP_MARKS");
@@ -23,5 +21,3 @@ void MarkStartup(const char* step) {
   std::chrono::duration<double> now = std::chrono::system_clock::now().time_since_epoch();
   std::fprintf(stderr, "tobrin-startup %s %.6f\n", step, now.count());
 }
-
-}  // namespace flashhost

@@ -4,8 +4,4 @@
 // standard error, once. Off otherwise, at the cost of one test.
 #pragma once
 
-namespace flashhost {
-
 void MarkStartup(const char* step);
-
-}  // namespace flashhost

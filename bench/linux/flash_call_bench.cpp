@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
   flashhost::FlashControlOptions options;
   options.answerCallsInPage = baseline;
   flashhost::DiscFiles discs;
-  flashhost::NullCallLog noLog;
+  calllog::NullLog noLog;
   flashhost::FlashControl control(
       flashhost::HostFilesUnder(argv[1]), discs, {},
       [&](std::u16string_view) -> std::optional<std::string> { return movie; },

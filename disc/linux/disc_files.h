@@ -38,7 +38,7 @@ class DiscFiles {
 
   // Where a name is found among several that differ only in case, the call
   // log says which one is read, once for each.
-  void SetLog(CallLogSink* log) { m_log = log; }
+  void SetLog(calllog::Sink* log) { m_log = log; }
 
   // The image a local path lies in (the image's own path included), with the
   // path inside it; a null image when it lies in none.
@@ -83,7 +83,7 @@ class DiscFiles {
   mutable std::recursive_mutex m_mutex;
   mutable std::map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder path
   mutable std::set<std::string> m_told;
-  CallLogSink* m_log = nullptr;
+  calllog::Sink* m_log = nullptr;
 };
 
 }  // namespace flashhost

@@ -43,7 +43,7 @@ std::string Named(const std::string& file) {
 
 struct FlashControl::Impl {
   Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
-       MoviePathResolver resolveMovie, CallNotification notify, CallLogSink& callLog,
+       MoviePathResolver resolveMovie, CallNotification notify, calllog::Sink& callLog,
        FlashControlOptions controlOptions)
       : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
         files(hostFiles),
@@ -258,7 +258,7 @@ struct FlashControl::Impl {
   HostFiles files;
   MoviePathResolver resolve;
   CallNotification onCall;
-  CallLogSink& log;
+  calllog::Sink& log;
   FlashControlOptions options;
   CallChannel channel;
   PageWatch watch;
@@ -278,7 +278,7 @@ struct FlashControl::Impl {
 
 FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                            std::vector<ServedDisc> drives, MoviePathResolver resolve,
-                           CallNotification onCall, CallLogSink& log, FlashControlOptions options)
+                           CallNotification onCall, calllog::Sink& log, FlashControlOptions options)
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
                                     log, options)) {
   Impl& impl = *m_impl;

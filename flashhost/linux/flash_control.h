@@ -43,7 +43,7 @@ class FlashControl {
   // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
   // holds, and nothing else of the user's. `log` outlives the control.
   FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
-               MoviePathResolver resolve, CallNotification onCall, CallLogSink& log,
+               MoviePathResolver resolve, CallNotification onCall, calllog::Sink& log,
                FlashControlOptions options = {});
   ~FlashControl();
   FlashControl(const FlashControl&) = delete;

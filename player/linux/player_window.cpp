@@ -20,7 +20,7 @@ void PlayerWindow::EndRun() {
 }
 
 PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-                           const std::string& iconPath, flashhost::CallLogSink& log)
+                           const std::string& iconPath, calllog::Sink& log)
     : m_hostFiles(std::move(files)),
       m_drives(std::move(drives)),
       m_discs(discs),
@@ -103,7 +103,7 @@ void PlayerWindow::ShowWindow() {
   gtk_widget_destroy(m_holder);
   m_holder = nullptr;
   gtk_widget_show_all(m_window);
-  flashhost::MarkStartup("window-shown");
+  MarkStartup("window-shown");
   EndSplash();
 }
 

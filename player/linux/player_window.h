@@ -30,7 +30,7 @@ class PlayerWindow : public PlayerCore {
   // holds the disc images of the drive map and outlives the window, as
   // does `log`.
   PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-               const std::string& iconPath, flashhost::CallLogSink& log);
+               const std::string& iconPath, calllog::Sink& log);
   ~PlayerWindow() override;
   PlayerWindow(const PlayerWindow&) = delete;
   PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -124,7 +124,7 @@ class PlayerWindow : public PlayerCore {
   flashhost::HostFiles m_hostFiles;
   DriveMap m_drives;
   flashhost::DiscFiles& m_discs;
-  flashhost::CallLogSink& m_log;
+  calllog::Sink& m_log;
   // The current folder as a Windows path ("E:\\" once the disc plays); empty
   // until then, when the process's own stands in.
   std::u16string m_currentFolder;

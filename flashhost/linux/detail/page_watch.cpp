@@ -6,7 +6,7 @@
 
 namespace flashhost {
 
-PageWatch::PageWatch(CallLogSink& log, std::function<void()> restartPage,
+PageWatch::PageWatch(calllog::Sink& log, std::function<void()> restartPage,
                      std::function<void()> endWebProcess)
     : m_log(log),
       m_restartPage(std::move(restartPage)),
@@ -117,9 +117,9 @@ void PageWatch::StartAgain(const std::string& what, const std::string& why,
   m_channelUp = false;
   m_webProcessGone = true;
   if (!m_restarts.RestartAfterCrash(RestartPolicy::Clock::now())) {
-    Report(m_log, "web-process",
-           what + ", " + std::to_string(kCrashesToGiveUp) + " times within " +
-               std::to_string(kCrashWindow.count()) + " s: it is not started again");
+    calllog::Report(m_log, "web-process",
+                    what + ", " + std::to_string(kCrashesToGiveUp) + " times within " +
+                        std::to_string(kCrashWindow.count()) + " s: it is not started again");
     // One that never came up at all died of the extension it loads.
     if (!m_everUp) {
       FailForMissingChannel();
@@ -130,7 +130,7 @@ void PageWatch::StartAgain(const std::string& what, const std::string& why,
     }
     return;
   }
-  Report(m_log, "web-process", what + "; a new one starts with " + nextMovie);
+  calllog::Report(m_log, "web-process", what + "; a new one starts with " + nextMovie);
   if (callWaiting) {
     // The movie's call waits in a nested loop (a download, a message):
     // the new page's calls would come in while it does.

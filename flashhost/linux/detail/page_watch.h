@@ -27,7 +27,7 @@ class PageWatch {
  public:
   // `restartPage` asks for the page again, with the movie played last;
   // `endWebProcess` ends the page's web process.
-  PageWatch(CallLogSink& log, std::function<void()> restartPage,
+  PageWatch(calllog::Sink& log, std::function<void()> restartPage,
             std::function<void()> endWebProcess);
   ~PageWatch();
   PageWatch(const PageWatch&) = delete;
@@ -75,7 +75,7 @@ class PageWatch {
   void StartAgain(const std::string& what, const std::string& why, const std::string& nextMovie,
                   bool callWaiting);
 
-  CallLogSink& m_log;
+  calllog::Sink& m_log;
   std::function<void()> m_restartPage;
   std::function<void()> m_endWebProcess;
   std::function<void()> m_onChannelMissing;

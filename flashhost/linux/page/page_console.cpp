@@ -4,11 +4,11 @@
 
 namespace flashhost {
 
-void ReceiveConsoleLine(char level, const std::string& line, CallLogSink& log) {
+void ReceiveConsoleLine(char level, const std::string& line, calllog::Sink& log) {
   // The host page's notes (the renderer it had to fall back to) are for the
   // user, once a run, however many movies the page plays.
   if (level == kNoteLevel) {
-    ReportOnce(log, "note", line);
+    calllog::ReportOnce(log, "note", line);
     return;
   }
   if (auto logged = ConsoleLineToLog(level, line)) log.Write(logged->kind, logged->text);

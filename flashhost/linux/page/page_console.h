@@ -9,6 +9,6 @@
 namespace flashhost {
 
 // A line of level `level` (ConsoleLineToLog's levels, and kNoteLevel).
-void ReceiveConsoleLine(char level, const std::string& line, CallLogSink& log);
+void ReceiveConsoleLine(char level, const std::string& line, calllog::Sink& log);
 
 }  // namespace flashhost

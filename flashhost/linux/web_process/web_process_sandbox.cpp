@@ -5,12 +5,12 @@
 namespace flashhost {
 
 void SetUpSandbox(WebKitWebContext* context, const std::vector<std::string>& paths,
-                  CallLogSink& log) {
+                  calllog::Sink& log) {
   // The machine does not change while the program runs: tried once.
   const std::string& why = WhyNoSandbox();
   if (!why.empty()) {
-    ReportOnce(log, "sandbox", "the web view runs without its sandbox: " + why,
-               ReportTo::kLogElseStandardError);
+    calllog::ReportOnce(log, "sandbox", "the web view runs without its sandbox: " + why,
+                        calllog::ReportTo::kLogElseStandardError);
     return;
   }
   webkit_web_context_set_sandbox_enabled(context, TRUE);

@@ -15,6 +15,6 @@ namespace flashhost {
 // the call log when it is on, where a user looks first, else on standard
 // error.
 void SetUpSandbox(WebKitWebContext* context, const std::vector<std::string>& paths,
-                  CallLogSink& log);
+                  calllog::Sink& log);
 
 }  // namespace flashhost

@@ -28,7 +28,7 @@ std::string Read(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-struct RecordingLog : flashhost::CallLogSink {
+struct RecordingLog : calllog::Sink {
   bool IsEnabled() const override { return true; }
   void Write(std::string_view kind, std::string_view text) override {
     lines.push_back(std::string(kind) + " " + std::string(text));
