@@ -99,33 +99,15 @@ double Difference(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b
 }
 
 TEST_F(FontsTest, DrawsEachNameInTheFaceWindowsGivesIt) {
-  for (const char* name : {"index.swf", "book.swf"}) {
-    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Fonts.swf", base / "disc" / name,
-                  fs::copy_options::overwrite_existing);
-  }
-  const fs::path logFile = base / "calls.log";
-  Start("E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
-
-  const std::string kCall = " call fonts:";
-  std::string report;
-  ASSERT_TRUE(Eventually(
-      [&] {
-        std::string log = Content(logFile);
-        std::size_t at = log.find(kCall);
-        if (at == std::string::npos) return false;
-        at += kCall.size();
-        report = log.substr(at, log.find(' ', at) - at);
-        return true;
-      },
-      kStartTimeout))
-      << "no report from the movie";
+  const auto report = PlayAndReadReport("Fonts.swf", "fonts");
+  ASSERT_TRUE(report.has_value()) << "no report from the movie";
   std::map<std::string, double> widths;
-  std::istringstream fields(report);
+  std::istringstream fields(*report);
   std::string field;
   for (int row = 0; row < kRows && std::getline(fields, field, ','); ++row) {
     widths[kNames[row].name] = std::stod(field);
   }
-  ASSERT_EQ(widths.size(), static_cast<std::size_t>(kRows)) << report;
+  ASSERT_EQ(widths.size(), static_cast<std::size_t>(kRows)) << *report;
   for (const Width& width : kWidths) {
     EXPECT_NEAR(widths[width.name], width.windows, width.windows / 100) << width.name;
   }

@@ -31,8 +31,6 @@ class TypingTest : public ProgramTest {
                   fs::copy_options::overwrite_existing);
     StartWithDisc();
     ASSERT_EQ(NextTyped(kStartTimeout).first, "ready");
-    // The window shows with the movie's first frame, which may follow its
-    // first call.
     std::string window = WaitForWindow("Lirasol");
     ASSERT_FALSE(window.empty());
     // The player window shows maximised once it is up.

@@ -58,27 +58,8 @@ constexpr Probe kNextFrame = {"the next frame", 70, 520, 0x00ffff, 0xffffff};
 constexpr int kTolerance = 8;
 
 TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
-  for (const char* name : {"index.swf", "book.swf"}) {
-    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Rendering.swf", base / "disc" / name,
-                  fs::copy_options::overwrite_existing);
-  }
-  const fs::path logFile = base / "calls.log";
-  Start("E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
-
   // Its report, a call of its own in the log, comes once the copies are made.
-  const std::string kCall = " call rendered:";
-  std::string report;
-  EXPECT_TRUE(Eventually(
-      [&] {
-        std::string log = Content(logFile);
-        std::size_t at = log.find(kCall);
-        if (at == std::string::npos) return false;
-        at += kCall.size();
-        report = log.substr(at, log.find(' ', at) - at);
-        return true;
-      },
-      kStartTimeout))
-      << "no report from the movie";
+  const std::string report = PlayAndReadReport("Rendering.swf", "rendered").value_or("(none)");
   EXPECT_EQ(report, "shape=3366cc;stage=0000ff;shadow=" + Hex(kShadowInStageCopy));
 
   const auto origin = WindowOrigin();

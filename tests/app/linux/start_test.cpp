@@ -142,9 +142,12 @@ TEST_F(ProgramTest, APathThatIsNoDiscIsToldAndEndsWithStatus2) {
     Shell("xdotool windowactivate --sync " + dialog + " key Return");
     ASSERT_TRUE(Exited()) << path;
     EXPECT_EQ(exitStatus, 2) << path;
+    // The program's own line; GTK's and the accessibility bus's warnings may
+    // come before it, as the web view starts beside the disc search.
     std::ifstream log(errorLog);
     std::string line;
-    std::getline(log, line);
+    bool told = false;
+    while (!told && std::getline(log, line)) told = line.rfind("tobrin: ", 0) == 0;
     EXPECT_EQ(line.rfind("tobrin: " + path.string(), 0), 0u) << line;
   }
 }

@@ -130,6 +130,32 @@ class ProgramTest : public ::testing::Test {
     fs::remove_all(base);
   }
 
+  // Plays `movie` (a file of TOBRIN_MOVIE_DIR) as the disc's index.swf and
+  // book.swf with the call log on, and waits for the movie's report: the
+  // argument of its call "NAME:" as the log shows it; nothing when none came.
+  std::optional<std::string> PlayAndReadReport(const std::string& movie, const std::string& name) {
+    for (const char* file : {"index.swf", "book.swf"}) {
+      fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / movie, base / "disc" / file,
+                    fs::copy_options::overwrite_existing);
+    }
+    const fs::path logFile = base / "calls.log";
+    Start("E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
+    const std::string call = " call " + name + ":";
+    std::string report;
+    bool reported = Eventually(
+        [&] {
+          std::string log = Content(logFile);
+          std::size_t at = log.find(call);
+          if (at == std::string::npos) return false;
+          at += call.size();
+          report = log.substr(at, log.find(' ', at) - at);
+          return true;
+        },
+        kStartTimeout);
+    if (!reported) return std::nullopt;
+    return report;
+  }
+
   void WriteIndexCalls(const std::string& calls) {
     std::ofstream(base / "disc/calls.txt") << "url:" << server.Origin() << "/index\n" << calls;
   }

@@ -16,7 +16,7 @@ function loadPage() {
   const fetched = [];
   const page = {
     location: new URL("tobrin://app/host.html"),
-    document: { addEventListener() {}, getElementById: () => null },
+    document: { addEventListener() {}, getElementById: () => null, readyState: "loading" },
     navigator: {},
     HTMLCanvasElement: class {},
     addEventListener() {},
@@ -35,6 +35,9 @@ function loadPage() {
   page.window = page;
   vm.createContext(page);
   vm.runInContext(fs.readFileSync(kHostJs, "utf8"), page, { filename: kHostJs });
+  // What the page fetches for itself as it starts (its first movie) is not
+  // what the test follows.
+  fetched.length = 0;
   return { page, fetched };
 }
 
@@ -51,9 +54,8 @@ async function addressRead(address, movieUrl) {
     break;
   }
   if (url.startsWith("file:")) return null;
-  // The page's own question for the first movie goes before it.
   await page.fetch(new Request(url));
-  return fetched[fetched.length - 1];
+  return fetched[0];
 }
 
 const kMovie = "tobrin://app/disc/E/index.swf";
