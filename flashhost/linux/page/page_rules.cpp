@@ -42,9 +42,9 @@ ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
 
 std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
   if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
-  ConsoleLine sorted = ClassifyConsoleLine(level, line);
-  if (sorted.kind == "trace") return std::nullopt;
-  return sorted;
+  ConsoleLine classified = ClassifyConsoleLine(level, line);
+  if (classified.kind == "trace") return std::nullopt;
+  return classified;
 }
 
 }  // namespace flashhost
