@@ -23,4 +23,12 @@ inline std::u16string Utf8ToUtf16(std::string_view in) {
 // ASCII text to UTF-16, for literals and numbers built with the C library.
 std::u16string AsciiToUtf16(std::string_view in);
 
+// Whether `text` begins with `prefix`, or ends with `suffix`.
+inline bool StartsWith(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+inline bool EndsWith(std::string_view text, std::string_view suffix) {
+  return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
+}
+
 }  // namespace text

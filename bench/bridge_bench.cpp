@@ -1,5 +1,5 @@
 // What one movie call costs the bridge: decoding the request, building the
-// reply, dispatching; against the floor of copying the request text once.
+// reply, dispatching; against the baseline of copying the request text once.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <string>
 
-#include "flashhost/linux/disc_files.h"
+#include "disc/linux/disc_files.h"
 #include "tests/support/disc_image_maker.h"
 
 namespace fs = std::filesystem;

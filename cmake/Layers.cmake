@@ -16,3 +16,17 @@ function(tobrin_target_sees target folder)
     target_include_directories(${target} PUBLIC ${view})
   endif()
 endfunction()
+
+# Each folder's platform code lies in its win32/ or linux/ sub-folder, which
+# has a CMakeLists.txt of its own; a folder adds the one of the platform it is
+# built for, last, so that it can add to the folder's portable targets.
+macro(tobrin_add_platform_folder)
+  if(WIN32)
+    set(tobrin_platform_folder win32)
+  else()
+    set(tobrin_platform_folder linux)
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${tobrin_platform_folder}/CMakeLists.txt)
+    add_subdirectory(${tobrin_platform_folder})
+  endif()
+endmacro()

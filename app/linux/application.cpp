@@ -3,8 +3,8 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "flashhost/linux/startup_marks.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "base/linux/startup_marks.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "player/linux/course_disc.h"
 #include "ui/linux/problem_report.h"
 
@@ -19,7 +19,7 @@ bool Readable(const std::string& path) {
 
 }  // namespace
 
-Application::Application(flashhost::CallLogSink& log)
+Application::Application(calllog::Sink& log)
     : m_log(log), m_files(flashhost::FindHostFiles()), m_drives(DriveMap::FromSystem()) {
   // The host page's folder is <prefix>/share/tobrin/host.
   m_dataDir = m_files.hostDir.substr(0, m_files.hostDir.rfind('/'));
@@ -47,7 +47,7 @@ void Application::StartSplash() {
   m_missingFile = MissingHostFile();
   if (flashhost::SandboxTried()) StartPlayer();
   m_splash.Show(m_dataDir + "/splash.png");
-  flashhost::MarkStartup("splash-mapped");
+  MarkStartup("splash-mapped");
   // Ended early, the splash gives way to the player window at once.
   m_splash.SetUserEndHandler([this] {
     if (m_player) m_player->ShowNow();

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "app/app_core.h"
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/disc_files.h"
-#include "flashhost/linux/host_files.h"
+#include "base/linux/call_log.h"
+#include "disc/linux/disc_files.h"
+#include "flashhost/linux/serving/host_files.h"
 #include "player/linux/drive_map.h"
 #include "player/linux/player_window.h"
 #include "splash/linux/splash_screen.h"
@@ -23,7 +23,7 @@ inline constexpr int kExitPlayerStopped = 3;
 class Application : public AppCore {
  public:
   // Writes to `log`, which outlives it.
-  explicit Application(flashhost::CallLogSink& log);
+  explicit Application(calllog::Sink& log);
 
   // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
   // When it cannot be played, says why on standard error and in a message
@@ -54,7 +54,7 @@ class Application : public AppCore {
   // The first of the host's files that is missing; "" when all are there.
   std::string MissingHostFile() const;
 
-  flashhost::CallLogSink& m_log;
+  calllog::Sink& m_log;
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
   DriveMap m_drives;

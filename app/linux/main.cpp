@@ -11,13 +11,13 @@
 
 #include "app/command_line.h"
 #include "app/linux/application.h"
+#include "base/linux/call_log.h"
+#include "base/linux/file_call_log.h"
+#include "base/linux/startup_marks.h"
 #include "base/program_name.h"
 #include "base/text.h"
-#include "flashhost/linux/call_channel.h"
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/file_call_log.h"
-#include "flashhost/linux/startup_marks.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/calls/call_channel.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/dialog_run.h"
 
@@ -42,7 +42,7 @@ void EndOnSignals() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  flashhost::MarkStartup("program-started");
+  MarkStartup("program-started");
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);
@@ -59,15 +59,15 @@ int main(int argc, char** argv) {
       return kExitBadArgument;
     case CommandLine::Action::kPlay: break;
   }
-  std::unique_ptr<flashhost::CallLogSink> log;
+  std::unique_ptr<calllog::Sink> log;
   if (line.log) {
-    log = flashhost::FileCallLog::Open(*line.log);
+    log = calllog::FileLog::Open(*line.log);
     if (!log) {
       std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
       return kExitBadArgument;
     }
   } else {
-    log = std::make_unique<flashhost::NullCallLog>();
+    log = std::make_unique<calllog::NullLog>();
   }
   if (!hasDisplay) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());

@@ -1,8 +1,8 @@
 // Plays the call benchmark movie in the Flash host and prints the median
-// round trip of one host call, in milliseconds. With --floor the page answers
-// the calls itself (null), which is the floor Ruffle's own call path sets.
+// round trip of one host call, in milliseconds. With --baseline the page answers
+// the calls itself (null), which is the baseline Ruffle's own call path sets.
 //
-// Usage: flash_call_bench STAGE_DIR MOVIE [--floor]
+// Usage: flash_call_bench STAGE_DIR MOVIE [--baseline]
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -16,7 +16,7 @@
 #include "bridge/call_notification.h"
 #include "bridge/call_request.h"
 #include "flashhost/linux/flash_control.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 #include "tests/support/recording_host.h"
 
 namespace {
@@ -34,20 +34,20 @@ class BenchHost : public RecordingHost {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: %s STAGE_DIR MOVIE [--floor]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s STAGE_DIR MOVIE [--baseline]\n", argv[0]);
     return 2;
   }
   flashhost::PrepareWebProcessEnvironment();
   gtk_init(&argc, &argv);
-  const bool floor = argc > 3 && std::strcmp(argv[3], "--floor") == 0;
+  const bool baseline = argc > 3 && std::strcmp(argv[3], "--baseline") == 0;
   const std::string movie = argv[2];
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   std::string report;
   BenchHost host;
   flashhost::FlashControlOptions options;
-  options.answerCallsInPage = floor;
+  options.answerCallsInPage = baseline;
   flashhost::DiscFiles discs;
-  flashhost::NullCallLog noLog;
+  calllog::NullLog noLog;
   flashhost::FlashControl control(
       flashhost::HostFilesUnder(argv[1]), discs, {},
       [&](std::u16string_view) -> std::optional<std::string> { return movie; },
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     std::string* report;
     GMainLoop* loop;
   } poll{WEBKIT_WEB_VIEW(control.Widget()), &report, loop};
-  if (floor) {
+  if (baseline) {
     // The page answered every call itself; its last one is the report.
     g_timeout_add(
         200,

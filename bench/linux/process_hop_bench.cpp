@@ -1,4 +1,4 @@
-// The floor of a movie call's round trip between the web process and the
+// The baseline of a movie call's round trip between the web process and the
 // program: one small request over a Unix socket to a process that answers it
 // from its GLib main loop, as the program does, and the reply back; nothing
 // built, parsed or dispatched. Prints the median of five batches, in

@@ -4,18 +4,19 @@
 
 #include <vector>
 
+#include "base/linux/main_loop.h"
+#include "base/linux/startup_marks.h"
 #include "base/text.h"
-#include "flashhost/linux/call_channel.h"
-#include "flashhost/linux/drawing_setup.h"
-#include "flashhost/linux/host_scheme.h"
-#include "flashhost/linux/page_console.h"
-#include "flashhost/linux/page_rules.h"
-#include "flashhost/linux/page_watch.h"
-#include "flashhost/linux/sandbox_paths.h"
-#include "flashhost/linux/scheme_server.h"
-#include "flashhost/linux/startup_marks.h"
-#include "flashhost/linux/web_process_sandbox.h"
-#include "flashhost/linux/web_process_setup.h"
+#include "flashhost/linux/calls/call_channel.h"
+#include "flashhost/linux/detail/drawing_setup.h"
+#include "flashhost/linux/detail/page_watch.h"
+#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/page_console.h"
+#include "flashhost/linux/page/page_rules.h"
+#include "flashhost/linux/serving/scheme_server.h"
+#include "flashhost/linux/web_process/sandbox_paths.h"
+#include "flashhost/linux/web_process/web_process_sandbox.h"
+#include "flashhost/linux/web_process/web_process_setup.h"
 
 namespace flashhost {
 
@@ -42,7 +43,7 @@ std::string Named(const std::string& file) {
 
 struct FlashControl::Impl {
   Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
-       MoviePathResolver resolveMovie, CallNotification notify, CallLogSink& callLog,
+       MoviePathResolver resolveMovie, CallNotification notify, calllog::Sink& callLog,
        FlashControlOptions controlOptions)
       : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
         files(hostFiles),
@@ -52,7 +53,7 @@ struct FlashControl::Impl {
         options(controlOptions),
         channel([this](const std::string& request) { return HandleCall(request); },
                 [this] { watch.ChannelUp(); },
-                [this](char level, const std::string& line) { TakeLine(level, line); }),
+                [this](char level, const std::string& line) { ReceiveLine(level, line); }),
         watch(
             callLog,
             [this] {
@@ -61,10 +62,7 @@ struct FlashControl::Impl {
             },
             [this] { webkit_web_view_terminate_web_process(view); }) {}
 
-  ~Impl() {
-    if (pageStart) g_source_remove(pageStart);
-    ReleaseFirstMovieRequest();
-  }
+  ~Impl() { ReleaseFirstMovieRequest(); }
 
   // The page is gone with its web process; the movie, its calls and the
   // course's state in the program are not.
@@ -75,7 +73,7 @@ struct FlashControl::Impl {
   }
 
   // The page's console lines, and its word that Ruffle trapped.
-  void TakeLine(char level, const std::string& line) {
+  void ReceiveLine(char level, const std::string& line) {
     if (level == kTrapLevel) {
       watch.PlayerTrapped(line, lastMovieUrl.value_or(kHostPage), inCall);
       return;
@@ -84,10 +82,10 @@ struct FlashControl::Impl {
       ShowFirstFrame(line);
       return;
     }
-    TakeConsoleLine(level, line, log);
+    ReceiveConsoleLine(level, line, log);
   }
 
-  // While a movie loads, and while a new web process starts after a death,
+  // While a movie loads, and while a new web process starts after a crash,
   // the view and the page show the last stage's colour rather than white.
   void ShowFirstFrame(const std::string& colour) {
     MarkStartup("first-frame");
@@ -100,7 +98,12 @@ struct FlashControl::Impl {
   }
 
   void RestartPage() {
-    if (!pageStart) pageStart = g_idle_add_full(G_PRIORITY_HIGH, &Impl::StartPage, this, nullptr);
+    if (!pageStart) PostPageStart();
+  }
+
+  void PostPageStart() {
+    pageStart = mainloop::Post(
+        alive, [this] { StartPage(); }, G_PRIORITY_HIGH);
   }
 
   static gboolean OnLoadFailed(WebKitWebView*, WebKitLoadEvent, const gchar* uri, GError* error,
@@ -183,7 +186,7 @@ struct FlashControl::Impl {
   }
 
   // Answers a waiting request with `url` ("" for none); false when none waits.
-  bool TakeFirstMovie(const std::string& url) {
+  bool AnswerFirstMovieRequest(const std::string& url) {
     if (!firstMovieRequest) return false;
     AnswerFirstMovie(firstMovieRequest, url);
     g_object_unref(firstMovieRequest);
@@ -191,7 +194,7 @@ struct FlashControl::Impl {
     return true;
   }
 
-  void ReleaseFirstMovieRequest() { TakeFirstMovie(""); }
+  void ReleaseFirstMovieRequest() { AnswerFirstMovieRequest(""); }
 
   // The page stays the host page whatever a movie asks for: a link a movie
   // opens (navigateToURL, getURL), in this window or another, goes to the
@@ -217,32 +220,30 @@ struct FlashControl::Impl {
     return TRUE;
   }
 
-  static gboolean StartPage(gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    self->pageStart = 0;
-    self->ReleaseFirstMovieRequest();
-    if (!self->watch.AskForPage()) return G_SOURCE_REMOVE;
+  void StartPage() {
+    pageStart = 0;
+    ReleaseFirstMovieRequest();
+    if (!watch.AskForPage()) return;
     std::vector<std::string> query;
-    if (self->options.answerCallsInPage) query.push_back("calls=page");
-    if (self->options.logConsole) query.push_back("log=1");
+    if (options.answerCallsInPage) query.push_back("calls=page");
+    if (options.logConsole) query.push_back("log=1");
     for (const std::string& option : Drawing().pageOptions) query.push_back(option);
-    if (!self->stageColour.empty()) {
-      gchar* colour = g_uri_escape_string(self->stageColour.c_str(), nullptr, FALSE);
+    if (!stageColour.empty()) {
+      gchar* colour = g_uri_escape_string(stageColour.c_str(), nullptr, FALSE);
       query.push_back(std::string("background=") + colour);
       g_free(colour);
     }
-    if (self->pendingUrl) {
-      gchar* movie = g_uri_escape_string(self->pendingUrl->c_str(), nullptr, FALSE);
+    if (pendingUrl) {
+      gchar* movie = g_uri_escape_string(pendingUrl->c_str(), nullptr, FALSE);
       query.push_back(std::string("movie=") + movie);
       g_free(movie);
-      self->pendingUrl.reset();
+      pendingUrl.reset();
     }
     std::string page = kHostPage;
     for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
     MarkStartup("page-asked");
-    self->pageToLoad = page;
-    webkit_web_view_load_uri(self->view, page.c_str());
-    return G_SOURCE_REMOVE;
+    pageToLoad = page;
+    webkit_web_view_load_uri(view, page.c_str());
   }
 
   static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
@@ -257,13 +258,14 @@ struct FlashControl::Impl {
   HostFiles files;
   MoviePathResolver resolve;
   CallNotification onCall;
-  CallLogSink& log;
+  calllog::Sink& log;
   FlashControlOptions options;
   CallChannel channel;
   PageWatch watch;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
-  unsigned pageStart = 0;                 // until the page is asked for
+  unsigned pageStart = 0;  // until the page is asked for
+  mainloop::Token alive = mainloop::NewToken();
   std::optional<std::string> pageToLoad;  // until its navigation is decided
   std::optional<std::string> pendingUrl;
   std::optional<std::string> lastMovieUrl;  // what a new web process plays
@@ -276,7 +278,7 @@ struct FlashControl::Impl {
 
 FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                            std::vector<ServedDisc> drives, MoviePathResolver resolve,
-                           CallNotification onCall, CallLogSink& log, FlashControlOptions options)
+                           CallNotification onCall, calllog::Sink& log, FlashControlOptions options)
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),
                                     log, options)) {
   Impl& impl = *m_impl;
@@ -329,7 +331,7 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
   // The page, and with it the web process, is asked for at once: starting
   // the web process and loading Ruffle take seconds, and go on while the
   // caller finds its first movie.
-  Impl::StartPage(&impl);
+  impl.StartPage();
 }
 
 FlashControl::~FlashControl() {
@@ -364,7 +366,7 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   }
   // The page's question answered, or sent once the page has loaded, or in
   // its address when it is asked for again.
-  if (m_impl->TakeFirstMovie(url)) return;
+  if (m_impl->AnswerFirstMovieRequest(url)) return;
   m_impl->pendingUrl = url;
 }
 

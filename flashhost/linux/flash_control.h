@@ -14,9 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "flashhost/linux/call_log.h"
-#include "flashhost/linux/host_files.h"
-#include "flashhost/linux/served_files.h"
+#include "base/linux/call_log.h"
+#include "flashhost/linux/serving/host_files.h"
+#include "flashhost/linux/serving/served_files.h"
 
 namespace flashhost {
 
@@ -31,7 +31,7 @@ using CallNotification = std::function<void(const char16_t* request)>;
 
 struct FlashControlOptions {
   // Calls are answered with null inside the page, never reaching the program:
-  // the floor that the call benchmark measures against.
+  // the baseline that the call benchmark measures against.
   bool answerCallsInPage = false;
   // The page's console (the movie's trace() lines, Ruffle's warnings and
   // errors) goes to the call log.
@@ -43,7 +43,7 @@ class FlashControl {
   // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
   // holds, and nothing else of the user's. `log` outlives the control.
   FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
-               MoviePathResolver resolve, CallNotification onCall, CallLogSink& log,
+               MoviePathResolver resolve, CallNotification onCall, calllog::Sink& log,
                FlashControlOptions options = {});
   ~FlashControl();
   FlashControl(const FlashControl&) = delete;

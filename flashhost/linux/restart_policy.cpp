@@ -2,10 +2,10 @@
 
 namespace flashhost {
 
-bool RestartPolicy::RestartAfterDeath(Clock::time_point at) {
-  while (!m_deaths.empty() && at - m_deaths.front() >= kDeathWindow) m_deaths.pop_front();
-  m_deaths.push_back(at);
-  return static_cast<int>(m_deaths.size()) < kDeathsToGiveUp;
+bool RestartPolicy::RestartAfterCrash(Clock::time_point at) {
+  while (!m_crashes.empty() && at - m_crashes.front() >= kCrashWindow) m_crashes.pop_front();
+  m_crashes.push_back(at);
+  return static_cast<int>(m_crashes.size()) < kCrashesToGiveUp;
 }
 
 }  // namespace flashhost

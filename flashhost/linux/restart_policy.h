@@ -9,20 +9,20 @@
 
 namespace flashhost {
 
-// kDeathsToGiveUp deaths within kDeathWindow give up.
-inline constexpr int kDeathsToGiveUp = 3;
-inline constexpr std::chrono::seconds kDeathWindow{60};
+// kCrashesToGiveUp crashes within kCrashWindow give up.
+inline constexpr int kCrashesToGiveUp = 3;
+inline constexpr std::chrono::seconds kCrashWindow{60};
 
 class RestartPolicy {
  public:
   using Clock = std::chrono::steady_clock;
 
-  // Notes a death at `at` (no earlier than the one before); true when the web
+  // Notes a crash at `at` (no earlier than the one before); true when the web
   // process is to be started again, false when the player gives up.
-  bool RestartAfterDeath(Clock::time_point at);
+  bool RestartAfterCrash(Clock::time_point at);
 
  private:
-  std::deque<Clock::time_point> m_deaths;  // those within the window
+  std::deque<Clock::time_point> m_crashes;  // those within the window
 };
 
 }  // namespace flashhost

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "base/text.h"
-#include "flashhost/linux/path_rules.h"
+#include "disc/linux/path_rules.h"
 #include "player/drive_scan.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "flashhost/linux/disc_files.h"
+#include "disc/linux/disc_files.h"
 
 struct CourseDisc {
   // What the drive map gets as the disc's folder: the folder's or the

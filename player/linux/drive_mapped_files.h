@@ -9,7 +9,7 @@
 
 #include "bridge/file_services.h"
 #include "bridge/linux/curl_transport.h"
-#include "flashhost/linux/disc_files.h"
+#include "disc/linux/disc_files.h"
 #include "player/linux/drive_map.h"
 
 class DriveMappedFiles : public FileServices {

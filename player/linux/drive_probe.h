@@ -1,7 +1,7 @@
 // The content scan's questions, answered from the drive map.
 #pragma once
 
-#include "flashhost/linux/disc_files.h"
+#include "disc/linux/disc_files.h"
 #include "player/drive_scan.h"
 #include "player/linux/drive_map.h"
 

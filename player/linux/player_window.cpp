@@ -2,8 +2,9 @@
 // the shared player logic.
 #include "player/linux/player_window.h"
 
+#include "base/linux/main_loop.h"
+#include "base/linux/startup_marks.h"
 #include "base/text.h"
-#include "flashhost/linux/startup_marks.h"
 #include "player/linux/course_disc.h"
 #include "player/linux/drive_probe.h"
 #include "ui/linux/disc_chooser.h"
@@ -19,7 +20,7 @@ void PlayerWindow::EndRun() {
 }
 
 PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-                           const std::string& iconPath, flashhost::CallLogSink& log)
+                           const std::string& iconPath, calllog::Sink& log)
     : m_hostFiles(std::move(files)),
       m_drives(std::move(drives)),
       m_discs(discs),
@@ -31,9 +32,9 @@ PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhos
 }
 
 PlayerWindow::~PlayerWindow() {
-  *m_alive = false;
+  // Work posted to the main loop is dropped from here on.
+  m_alive.reset();
   if (s_running == this) s_running = nullptr;
-  if (m_sizeFollowPending) g_idle_remove_by_data(this);
   if (m_showAnyway) g_source_remove(m_showAnyway);
   // The control goes with the window, before anything it calls back into.
   m_flash.reset();
@@ -102,7 +103,7 @@ void PlayerWindow::ShowWindow() {
   gtk_widget_destroy(m_holder);
   m_holder = nullptr;
   gtk_widget_show_all(m_window);
-  flashhost::MarkStartup("window-shown");
+  MarkStartup("window-shown");
   EndSplash();
 }
 
@@ -165,15 +166,13 @@ void PlayerWindow::HandleSizeAllocate(GtkWidget*, GdkRectangle* allocation, gpoi
   window->m_clientSize = {allocation->width, allocation->height};
   if (window->m_sizeFollowPending) return;
   window->m_sizeFollowPending = true;
-  g_idle_add_full(
-      G_PRIORITY_HIGH_IDLE,
-      [](gpointer data) -> gboolean {
-        auto* window = static_cast<PlayerWindow*>(data);
+  mainloop::Post(
+      window->m_alive,
+      [window] {
         window->m_sizeFollowPending = false;
         window->FollowClientArea();
-        return G_SOURCE_REMOVE;
       },
-      window, nullptr);
+      G_PRIORITY_HIGH_IDLE);
 }
 
 gboolean PlayerWindow::HandleWindowState(GtkWidget*, GdkEventWindowState* event, gpointer self) {

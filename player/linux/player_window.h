@@ -13,7 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "flashhost/linux/call_log.h"
+#include "base/linux/call_log.h"
+#include "base/linux/main_loop.h"
 #include "flashhost/linux/flash_control.h"
 #include "player/linux/drive_map.h"
 #include "player/linux/drive_mapped_files.h"
@@ -29,7 +30,7 @@ class PlayerWindow : public PlayerCore {
   // holds the disc images of the drive map and outlives the window, as
   // does `log`.
   PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
-               const std::string& iconPath, flashhost::CallLogSink& log);
+               const std::string& iconPath, calllog::Sink& log);
   ~PlayerWindow() override;
   PlayerWindow(const PlayerWindow&) = delete;
   PlayerWindow& operator=(const PlayerWindow&) = delete;
@@ -123,7 +124,7 @@ class PlayerWindow : public PlayerCore {
   flashhost::HostFiles m_hostFiles;
   DriveMap m_drives;
   flashhost::DiscFiles& m_discs;
-  flashhost::CallLogSink& m_log;
+  calllog::Sink& m_log;
   // The current folder as a Windows path ("E:\\" once the disc plays); empty
   // until then, when the process's own stands in.
   std::u16string m_currentFolder;
@@ -159,6 +160,7 @@ class PlayerWindow : public PlayerCore {
   // The window whose run EndRun ends.
   static PlayerWindow* s_running;
   static bool s_endRequested;
-  // Commands posted and not yet run; they die with the window.
-  std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+  // Work posted to the main loop (commands, following the size) dies with
+  // the window.
+  mainloop::Token m_alive = mainloop::NewToken();
 };

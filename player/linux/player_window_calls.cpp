@@ -5,6 +5,7 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "base/linux/main_loop.h"
 #include "base/text.h"
 #include "bridge/call_notification.h"
 #include "flashhost/linux/restart_policy.h"
@@ -14,12 +15,22 @@
 #include "ui/linux/monitor.h"
 #include "ui/linux/problem_report.h"
 
+namespace {
+
+// A span as the user reads it: "a minute", "90 seconds".
+std::string InWords(std::chrono::seconds span) {
+  if (span == std::chrono::minutes(1)) return "a minute";
+  return std::to_string(span.count()) + " seconds";
+}
+
+}  // namespace
+
 void PlayerWindow::StartFlashControl() {
   std::vector<flashhost::ServedDisc> discs;
   for (const MappedDrive& drive : m_drives.CdRomDrives())
     discs.push_back({drive.letter, drive.folder});
   flashhost::FlashControlOptions options;
-  options.logConsole = m_log.On();
+  options.logConsole = m_log.IsEnabled();
   m_flash = std::make_unique<flashhost::FlashControl>(
       m_hostFiles, m_discs, std::move(discs),
       [this](std::u16string_view path) { return LocalMovieFile(path); },
@@ -61,7 +72,7 @@ void PlayerWindow::EnableFullScreen() {
 }
 
 void PlayerWindow::LoadMovie(std::u16string_view path) {
-  if (m_log.On()) {
+  if (m_log.IsEnabled()) {
     auto file = LocalMovieFile(path);
     m_log.Write("load", text::Utf16ToUtf8(path) + " -> " + (file ? *file : "not found"));
   }
@@ -90,12 +101,12 @@ void PlayerWindow::EndForFailedPage(const std::string& why) {
 }
 
 void PlayerWindow::EndForLostWebProcess(const std::string& why) {
-  // The player starts its web process again after a death; this one keeps
+  // The player starts its web process again after a crash; this one keeps
   // dying, and would take the course with it each time.
   EndFor(Failure::kWebProcessLost,
          "Tobrin has stopped playing the course: the process that plays its movies ended " +
-             std::to_string(flashhost::kDeathsToGiveUp) +
-             " times within a minute, the last time because " + why +
+             std::to_string(flashhost::kCrashesToGiveUp) + " times within " +
+             InWords(flashhost::kCrashWindow) + ", the last time because " + why +
              ". Start Tobrin again to go on.");
 }
 
@@ -117,25 +128,11 @@ std::optional<std::u16string> PlayerWindow::QueryCurrentDirectory() {
 }
 
 void PlayerWindow::PostCommand(std::uint32_t id) {
-  struct Posted {
-    std::weak_ptr<bool> alive;
-    PlayerWindow* window;
-    std::uint32_t id;
-  };
-  // Idle callbacks of one priority run in the order they were added.
-  g_idle_add_full(
-      G_PRIORITY_DEFAULT,
-      [](gpointer data) -> gboolean {
-        auto* posted = static_cast<Posted*>(data);
-        if (auto alive = posted->alive.lock(); alive && *alive)
-          posted->window->RunCommand(posted->id);
-        return G_SOURCE_REMOVE;
-      },
-      new Posted{m_alive, this, id}, [](gpointer data) { delete static_cast<Posted*>(data); });
+  mainloop::Post(m_alive, [this, id] { RunCommand(id); });
 }
 
 void PlayerWindow::SetReturnValue(std::u16string_view reply) {
-  if (m_log.On()) m_loggedReply = std::u16string(reply);
+  if (m_log.IsEnabled()) m_loggedReply = std::u16string(reply);
   if (m_flash) m_flash->SetReturnValue(reply);
 }
 
@@ -148,7 +145,7 @@ void PlayerWindow::HandleCall(const char16_t* request) {
   } catch (const std::exception& error) {
     failure = error.what();
   }
-  if (m_log.On()) {
+  if (m_log.IsEnabled()) {
     m_log.Write("call", CallLogLine(request, m_loggedReply,
                                     std::chrono::steady_clock::now() - start, failure));
   }

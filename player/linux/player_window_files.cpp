@@ -24,7 +24,7 @@ std::unique_ptr<CurlTransport> PlayerWindow::MakeDownloadTransport() {
 }
 
 void PlayerWindow::OpenFolder(std::u16string_view path) {
-  if (m_log.On()) m_log.Write("folder", text::Utf16ToUtf8(m_files.LocalFolder(path)));
+  if (m_log.IsEnabled()) m_log.Write("folder", text::Utf16ToUtf8(m_files.LocalFolder(path)));
   m_files.OpenFolder(path);
 }
 
@@ -35,7 +35,7 @@ std::int32_t PlayerWindow::DownloadFile(std::u16string_view url, std::u16string_
       GTK_WINDOW(m_window), url, m_files.Transport(),
       [&] { return m_files.DownloadFile(url, target); }, m_downloadCancel);
   m_downloadCancel.reset();
-  if (m_log.On()) {
+  if (m_log.IsEnabled()) {
     const std::u16string local = m_files.LocalFile(target);
     // The last bytes may have come after the last progress report.
     GStatBuf stored;

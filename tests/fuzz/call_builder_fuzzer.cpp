@@ -20,7 +20,7 @@
 
 #include "base/text.h"
 #include "bridge/call_request.h"
-#include "flashhost/linux/call_request_builder.h"
+#include "flashhost/linux/calls/detail/call_request_builder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "flashhost/linux/disc_image.h"
+#include "disc/linux/disc_image.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "flashhost/linux/path_rules.h"
+#include "disc/linux/path_rules.h"
 
 namespace {
 

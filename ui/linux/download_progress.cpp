@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "base/linux/main_loop.h"
 #include "base/text.h"
 
 namespace {
@@ -127,14 +128,13 @@ DownloadOutcome RunDownload(GtkWindow* owner, std::u16string_view url, CurlTrans
       shared->error = std::current_exception();
     }
     // The main loop learns of the end on its own thread.
-    g_idle_add(
-        [](gpointer data) -> gboolean {
-          auto* progress = static_cast<Progress*>(data);
-          progress->done = true;
-          g_main_loop_quit(progress->loop);
-          return G_SOURCE_REMOVE;
+    mainloop::Post(
+        shared,
+        [&progress] {
+          progress.done = true;
+          g_main_loop_quit(progress.loop);
         },
-        &progress);
+        G_PRIORITY_DEFAULT_IDLE);
   });
   progress.showTimer = g_timeout_add(kProgressDelayMs, &Show, &progress);
   while (!progress.done) g_main_loop_run(progress.loop);

@@ -7,7 +7,7 @@
 #include "ui/linux/dialog_run.h"
 
 void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon,
-                    flashhost::CallLogSink& log) {
+                    calllog::Sink& log) {
   GtkMessageType type = icon == MessageIcon::kWarning ? GTK_MESSAGE_WARNING
                         : icon == MessageIcon::kStop  ? GTK_MESSAGE_ERROR
                                                       : GTK_MESSAGE_OTHER;

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "flashhost/linux/call_log.h"
+#include "base/linux/call_log.h"
 
 enum class MessageIcon { kNone, kWarning, kStop };
 
@@ -14,4 +14,4 @@ enum class MessageIcon { kNone, kWarning, kStop };
 // the program is ending (EndDialogs). `owner` may be null. The message goes
 // to `log` too.
 void ShowMessageBox(GtkWindow* owner, std::u16string_view text, MessageIcon icon,
-                    flashhost::CallLogSink& log);
+                    calllog::Sink& log);

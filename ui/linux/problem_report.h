@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "flashhost/linux/call_log.h"
+#include "base/linux/call_log.h"
 
 // Returns once the user has closed the message box. `owner` may be null.
-void ReportProblem(GtkWindow* owner, const std::string& problem, flashhost::CallLogSink& log);
+void ReportProblem(GtkWindow* owner, const std::string& problem, calllog::Sink& log);

@@ -71,14 +71,14 @@ TEST_F(RecoveryTest, AWebProcessThatKeepsDyingIsGivenUp) {
   // killed before it has told WebKit its process id takes the program with
   // it: WebKit aborts.)
   pid_t web = -1;
-  for (int death = 1; death <= flashhost::kDeathsToGiveUp; ++death) {
+  for (int crash = 1; crash <= flashhost::kCrashesToGiveUp; ++crash) {
     pid_t next = -1;
     ASSERT_TRUE(Eventually([&] {
       next = WebProcessOf(pid);
       return next > 0 && next != web &&
              Content("/proc/" + std::to_string(next) + "/maps").find("libtobrin-calls.so") !=
                  std::string::npos;
-    })) << death;
+    })) << crash;
     kill(next, SIGKILL);
     web = next;
   }
@@ -134,7 +134,7 @@ TEST_F(RecoveryTest, ARuffleThatKeepsTrappingIsGivenUp) {
   WriteIndexCalls("getRunPath\n");
   errorLog = base / "stderr.log";
   StartCopyWithDisc(stage);
-  for (int trap = 1; trap <= flashhost::kDeathsToGiveUp; ++trap) {
+  for (int trap = 1; trap <= flashhost::kCrashesToGiveUp; ++trap) {
     ASSERT_EQ(NextReport(kStartTimeout).first, "/trap") << trap;
     server.Answer("yes");
   }

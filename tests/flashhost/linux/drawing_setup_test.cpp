@@ -1,4 +1,4 @@
-#include "flashhost/linux/drawing_setup.h"
+#include "flashhost/linux/detail/drawing_setup.h"
 
 #include <gtest/gtest.h>
 

@@ -91,7 +91,7 @@ class FlashControlTest : public ::testing::Test {
 
   fs::path disc;
   flashhost::DiscFiles discs;
-  flashhost::NullCallLog noLog;
+  calllog::NullLog noLog;
   std::string driveE;  // drive E:'s folder or image; the disc folder when empty
   ProbeHost host;
   GMainLoop* loop = nullptr;

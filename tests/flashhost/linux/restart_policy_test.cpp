@@ -11,13 +11,13 @@ namespace {
 
 struct Case {
   const char* what;
-  std::vector<int> deathsAtMs;  // since the start
-  std::vector<bool> restarts;   // one decision a death
+  std::vector<int> crashesAtMs;  // since the start
+  std::vector<bool> restarts;    // one decision a crash
 };
 
-TEST(RestartPolicy, GivesUpOnTheThirdDeathWithinAMinute) {
+TEST(RestartPolicy, GivesUpOnTheThirdCrashWithinAMinute) {
   const std::vector<Case> cases = {
-      {"one death", {0}, {true}},
+      {"one crash", {0}, {true}},
       {"two at once", {0, 0}, {true, true}},
       {"three at once", {0, 0, 0}, {true, true, false}},
       {"three within the minute", {0, 30000, 59999}, {true, true, false}},
@@ -32,8 +32,8 @@ TEST(RestartPolicy, GivesUpOnTheThirdDeathWithinAMinute) {
     RestartPolicy policy;
     const auto start = RestartPolicy::Clock::now();
     std::vector<bool> got;
-    for (int ms : c.deathsAtMs) {
-      got.push_back(policy.RestartAfterDeath(start + std::chrono::milliseconds(ms)));
+    for (int ms : c.crashesAtMs) {
+      got.push_back(policy.RestartAfterCrash(start + std::chrono::milliseconds(ms)));
     }
     EXPECT_EQ(got, c.restarts) << c.what;
   }

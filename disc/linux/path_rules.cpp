@@ -1,0 +1,44 @@
+#include "disc/linux/path_rules.h"
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace flashhost {
+
+std::optional<std::string> RealPath(const std::string& path) {
+  std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
+  if (!real) return std::nullopt;
+  return std::string(real.get());
+}
+
+bool StaysBelow(std::string_view relative) {
+  if (relative.find('\0') != std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (start <= relative.size()) {
+    std::size_t end = relative.find('/', start);
+    if (end == std::string_view::npos) end = relative.size();
+    if (relative.substr(start, end - start) == "..") return false;
+    start = end + 1;
+  }
+  return true;
+}
+
+std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative) {
+  // Checked on the text first, so that not even a lookup leaves the root.
+  if (!StaysBelow(relative)) return std::nullopt;
+
+  auto realRoot = RealPath(root);
+  if (!realRoot) return std::nullopt;
+  auto real = RealPath(*realRoot + "/" + std::string(relative));
+  if (!real) return std::nullopt;
+  // A symbolic link may still point outside.
+  std::string prefix = *realRoot == "/" ? "/" : *realRoot + "/";
+  if (real->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  struct stat info {};
+  if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return real;
+}
+
+}  // namespace flashhost

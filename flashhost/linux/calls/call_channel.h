@@ -1,0 +1,55 @@
+// The program's end of the call socket: takes each call request the web
+// process sends, runs it on the main loop and sends the reply back.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace flashhost {
+
+class CallChannel {
+ public:
+  // Gets the request's text (UTF-8); returns the reply, or nothing for none.
+  using Handler = std::function<std::optional<std::string>(const std::string& request)>;
+
+  // Gets the web process extension's handshake, or a console line (its level's
+  // letter, then its text).
+  using HandshakeHandler = std::function<void()>;
+  using ConsoleHandler = std::function<void(char level, const std::string& text)>;
+
+  // Listens on a new socket in a folder only this user can enter.
+  explicit CallChannel(Handler handler, HandshakeHandler onHandshake = {},
+                       ConsoleHandler onConsole = {});
+  ~CallChannel();
+  CallChannel(const CallChannel&) = delete;
+  CallChannel& operator=(const CallChannel&) = delete;
+
+  // Removes the socket folders of this user's earlier runs whose process is
+  // gone: runs that died without their exit step.
+  static void RemoveLeftovers();
+
+  // Where the web process extension connects; empty when listening failed.
+  const std::string& SocketPath() const { return m_socketPath; }
+
+ private:
+  struct Connection;
+  static int OnAccept(int fd, unsigned condition, void* self);
+  static int OnRequest(int fd, unsigned condition, void* connection);
+  // Takes one message and answers it when it is a call; false when the
+  // connection is to be dropped. `answered` tells whether a reply was set.
+  bool ReceiveMessage(Connection& connection, bool& answered);
+  void Drop(Connection* connection);
+
+  Handler m_handler;
+  HandshakeHandler m_onHandshake;
+  ConsoleHandler m_onConsole;
+  std::string m_folder;
+  std::string m_socketPath;
+  int m_listenFd = -1;
+  unsigned m_listenSource = 0;
+  std::vector<Connection*> m_connections;
+};
+
+}  // namespace flashhost

@@ -1,0 +1,71 @@
+#include "flashhost/linux/detail/drawing_setup.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace flashhost {
+
+namespace {
+
+bool OneOf(const char* value, std::initializer_list<const char*> names) {
+  return value && std::any_of(names.begin(), names.end(),
+                              [&](const char* name) { return std::strcmp(value, name) == 0; });
+}
+
+}  // namespace
+
+DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environment) {
+  DrawingSetup setup;
+  // Without a GPU, WebKit's OpenGL compositing runs on Mesa's software
+  // rasteriser too, and costs frames.
+  setup.compositeWithGl = hasGpu;
+  // Drawn in software, Mesa rasterises Ruffle's four samples a pixel, which
+  // takes the frames a busy animation needs: as Ruffle does on phones, the
+  // stage is drawn without anti-aliasing there, filters and blend modes
+  // still drawn. A GPU keeps the quality the authors saw.
+  std::string quality = hasGpu ? "" : "low";
+  std::string renderer;
+  std::string pixelRatio;
+
+  const char* compositing = environment("TOBRIN_COMPOSITING");
+  if (OneOf(compositing, {"gl", "cpu"}))
+    setup.compositeWithGl = std::strcmp(compositing, "gl") == 0;
+  const char* chosenRenderer = environment("TOBRIN_RENDERER");
+  if (OneOf(chosenRenderer, {"webgpu", "wgpu-webgl", "webgl", "canvas"})) renderer = chosenRenderer;
+  const char* chosenQuality = environment("TOBRIN_QUALITY");
+  if (OneOf(chosenQuality, {"low", "medium", "high", "best"})) quality = chosenQuality;
+  if (const char* ratio = environment("TOBRIN_PIXEL_RATIO")) {
+    char* end = nullptr;
+    double value = std::strtod(ratio, &end);
+    if (end != ratio && *end == '\0' && value > 0 && value <= 4) pixelRatio = ratio;
+  }
+
+  if (!renderer.empty()) setup.pageOptions.push_back("renderer=" + renderer);
+  if (!quality.empty()) setup.pageOptions.push_back("quality=" + quality);
+  if (!pixelRatio.empty()) setup.pageOptions.push_back("pixelRatio=" + pixelRatio);
+  return setup;
+}
+
+bool MachineHasGpu() {
+  DIR* folder = opendir("/dev/dri");
+  if (!folder) return false;
+  bool found = false;
+  while (dirent* entry = readdir(folder)) {
+    if (std::strncmp(entry->d_name, "renderD", 7) != 0) continue;
+    int fd = open((std::string("/dev/dri/") + entry->d_name).c_str(), O_RDWR | O_CLOEXEC);
+    if (fd >= 0) {
+      close(fd);
+      found = true;
+      break;
+    }
+  }
+  closedir(folder);
+  return found;
+}
+
+}  // namespace flashhost

@@ -1,0 +1,50 @@
+#include "flashhost/linux/page/page_rules.h"
+
+#include "base/text.h"
+#include "flashhost/linux/page/ruffle_workarounds.h"
+
+namespace flashhost {
+
+using text::StartsWith;
+
+LinkAction DecideLink(std::string_view uri, bool newWindow,
+                      const std::optional<std::string>& pageToLoad) {
+  // Only the program's own first load of the page goes through: a link to
+  // the host page itself would reload it, and the movie and its calls with it.
+  if (!newWindow && pageToLoad && uri == *pageToLoad) return LinkAction::kLoad;
+  if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) {
+    return LinkAction::kOpenInBrowser;
+  }
+  return LinkAction::kIgnore;
+}
+
+ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
+  std::string kind = level == kErrorLevel     ? "console-error"
+                     : level == kWarningLevel ? "console-warning"
+                                              : "console";
+  if (StartsWith(line, "INFO ") &&
+      line.find(ruffle_workarounds::kTraceLogOrigin) != std::string_view::npos) {
+    kind = "trace";
+  } else if (StartsWith(line, "WARN ")) {
+    kind = "ruffle-warning";
+  } else if (StartsWith(line, "ERROR ")) {
+    kind = "ruffle-error";
+  } else if (StartsWith(line, "INFO ") || StartsWith(line, "DEBUG ")) {
+    kind = "ruffle";
+  } else {
+    return {kind, std::string(line)};
+  }
+  // The message follows the level and the origin.
+  std::size_t origin = line.find(' ');
+  std::size_t message = line.find(' ', origin + 1);
+  return {kind, std::string(message == std::string_view::npos ? line : line.substr(message + 1))};
+}
+
+std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
+  if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
+  ConsoleLine classified = ClassifyConsoleLine(level, line);
+  if (classified.kind == "trace") return std::nullopt;
+  return classified;
+}
+
+}  // namespace flashhost

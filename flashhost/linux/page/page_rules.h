@@ -1,0 +1,41 @@
+// The host page's plain decisions, apart from the web view so that a table
+// can test them: where a link goes, and what a line of the page's console is
+// in the call log.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "flashhost/linux/page/host_scheme.h"
+
+namespace flashhost {
+
+enum class LinkAction {
+  kLoad,           // the program's own load of the host page: let through
+  kOpenInBrowser,  // a web address: the desktop's browser shows it
+  kIgnore,         // anything else: goes nowhere, the page stays
+};
+
+// Where a navigation to `uri` goes. `newWindow` for a window the page opens;
+// `pageToLoad` is the address the program asked for and has not yet seen
+// go through. The page stays the host page whatever a movie asks for.
+LinkAction DecideLink(std::string_view uri, bool newWindow,
+                      const std::optional<std::string>& pageToLoad);
+
+struct ConsoleLine {
+  std::string kind;  // "trace", "ruffle", "ruffle-warning", "console-error", ...
+  std::string text;
+};
+
+// A console line of level `level` (kLogLevel to kDebugLevel). Ruffle writes
+// its log as "LEVEL origin message", the movie's trace() lines from its log
+// adapter; other lines are the page's own.
+ConsoleLine ClassifyConsoleLine(char level, std::string_view line);
+
+// What a line the page hands over is in the call log, or nothing: the
+// trace observer brings the movie's trace() lines, which Ruffle's log then
+// repeats in its own wording.
+std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line);
+
+}  // namespace flashhost

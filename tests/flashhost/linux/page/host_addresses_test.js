@@ -1,0 +1,99 @@
+// The addresses a movie made for Windows reads its disc by, as host.js hands
+// them to the web view: host.js runs in a bare page, Ruffle's part is played
+// by the standard address rules Ruffle follows too (node's URL), and the
+// page's own fetch records where each address went.
+"use strict";
+
+const test = require("node:test");
+const assert = require("node:assert");
+const fs = require("node:fs");
+const path = require("node:path");
+const vm = require("node:vm");
+
+const kHostJs = path.join(__dirname, "../../../../flashhost/linux/page/host.js");
+
+function loadPage() {
+  const fetched = [];
+  const page = {
+    location: new URL("tobrin://app/host.html"),
+    document: { addEventListener() {}, getElementById: () => null, readyState: "loading" },
+    navigator: {},
+    HTMLCanvasElement: class {},
+    addEventListener() {},
+    fetch: (input) => {
+      fetched.push(input instanceof Request ? input.url : String(input));
+      return Promise.resolve(new Response(""));
+    },
+    console,
+    URL,
+    URLSearchParams,
+    Request,
+    Response,
+    WebAssembly,
+    Promise,
+  };
+  page.window = page;
+  vm.createContext(page);
+  vm.runInContext(fs.readFileSync(kHostJs, "utf8"), page, { filename: kHostJs });
+  // What the page fetches for itself as it starts (its first movie) is not
+  // what the test follows.
+  fetched.length = 0;
+  return { page, fetched };
+}
+
+// Where Ruffle sends `address`, taken from the folder of `movieUrl` (as Ruffle
+// takes a relative address from the first movie's folder, or as a movie
+// builds one from its own address), through the page's rewrite rules and
+// refused when it stays a file address, then through the page's fetch.
+async function addressRead(address, movieUrl) {
+  const { page, fetched } = loadPage();
+  let url = new URL(address, new URL(".", movieUrl)).href;
+  for (const [pattern, replacement] of page.RufflePlayer.config.urlRewriteRules || []) {
+    if (url.search(pattern) < 0) continue;
+    url = new URL(url.replace(pattern, replacement)).href;
+    break;
+  }
+  if (url.startsWith("file:")) return null;
+  await page.fetch(new Request(url));
+  return fetched[0];
+}
+
+const kMovie = "tobrin://app/disc/E/index.swf";
+const kLesson = "tobrin://app/disc/E/lessons/child.swf";
+const kDisc = "tobrin://app/disc/E/";
+
+test("addresses written the Windows way lead to the disc", async () => {
+  const cases = [
+    // address, the movie it is written in, where it leads (null: nowhere)
+    ["sub/data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["SUB\\DATA.TXT", kMovie, kDisc + "SUB/DATA.TXT"],
+    ["lessons\\child.swf", kMovie, kDisc + "lessons/child.swf"],
+    ["pictures\\a b.jpg", kMovie, kDisc + "pictures/a%20b.jpg"],
+    ["ÄRGER\\Übung.txt", kMovie, kDisc + "%C3%84RGER/%C3%9Cbung.txt"],
+    ["data.txt", kLesson, kDisc + "lessons/data.txt"],
+    ["more\\data.txt", kLesson, kDisc + "lessons/more/data.txt"],
+    ["..\\sub\\data.txt", kLesson, kDisc + "sub/data.txt"],
+    // ".." stops at the drive's root, as on Windows.
+    ["..\\..\\..\\sub\\data.txt", kLesson, kDisc + "sub/data.txt"],
+    ["E:\\sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["e:/Sub/Data.TXT", kMovie, kDisc + "Sub/Data.TXT"],
+    ["E:\\..\\..\\sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["F:\\x.swf", kMovie, "tobrin://app/disc/F/x.swf"],
+    ["file:///E:/sub/data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["file:///E|/sub/data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["file://E:/sub/data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["file:///e:/sub%20x/data.txt", kMovie, kDisc + "sub%20x/data.txt"],
+    ["FILE:///E:\\sub\\data.txt", kMovie, kDisc + "sub/data.txt"],
+    ["file:///E:/../../etc/passwd", kMovie, kDisc + "etc/passwd"],
+    // File addresses without a drive lead nowhere, as before.
+    ["file:///etc/passwd", kMovie, null],
+    ["file://server/share/x.swf", kMovie, null],
+    // Other addresses go on as they are.
+    ["https://example.com/a\\b", kMovie, "https://example.com/a/b"],
+    ["tobrin://app/host.js", kMovie, "tobrin://app/host.js"],
+  ];
+  for (const [address, movie, want] of cases) {
+    assert.strictEqual(await addressRead(address, movie), want, `${address} in ${movie}`);
+  }
+});

@@ -1,0 +1,105 @@
+#include "flashhost/linux/page/page_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using flashhost::ClassifyConsoleLine;
+using flashhost::ConsoleLine;
+using flashhost::ConsoleLineToLog;
+using flashhost::DecideLink;
+using flashhost::LinkAction;
+
+namespace {
+
+constexpr char kPage[] = "tobrin://app/host.html?movie=tobrin%3A%2F%2Fapp%2Fdisc%2FE%2Findex.swf";
+
+TEST(PageRules, OnlyTheProgramsOwnLoadStaysInThePage) {
+  struct Case {
+    const char* uri;
+    bool newWindow;
+    std::optional<std::string> pageToLoad;
+    LinkAction action;
+  };
+  const std::vector<Case> cases = {
+      {kPage, false, kPage, LinkAction::kLoad},
+      // Once through, or in a window of its own, the host page is a link like any other.
+      {kPage, false, std::nullopt, LinkAction::kIgnore},
+      {kPage, true, kPage, LinkAction::kIgnore},
+      {"tobrin://app/host.html", false, kPage, LinkAction::kIgnore},
+      {"tobrin://app/host.html?calls=page", false, std::nullopt, LinkAction::kIgnore},
+      {"http://example.com/lesson", false, std::nullopt, LinkAction::kOpenInBrowser},
+      {"https://example.com/", true, kPage, LinkAction::kOpenInBrowser},
+      {"javascript:alert(1)", false, std::nullopt, LinkAction::kIgnore},
+      {"file:///etc/passwd", true, std::nullopt, LinkAction::kIgnore},
+      {"HTTP://example.com/", false, std::nullopt, LinkAction::kIgnore},
+      {"httpx://example.com/", false, std::nullopt, LinkAction::kIgnore},
+      {"", false, std::nullopt, LinkAction::kIgnore},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DecideLink(c.uri, c.newWindow, c.pageToLoad), c.action)
+        << c.uri << (c.newWindow ? " (new window)" : "");
+  }
+}
+
+TEST(PageRules, ConsoleLinesAreClassifiedForTheCallLog) {
+  struct Case {
+    char level;
+    const char* line;
+    const char* kind;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {'i', "INFO ruffle_web::log_adapter a line the movie traced", "trace",
+       "a line the movie traced"},
+      {'w', "WARN ruffle_core::font Unknown device font \"Arial\"", "ruffle-warning",
+       "Unknown device font \"Arial\""},
+      {'e', "ERROR ruffle_web Error creating wgpu webgl renderer: no", "ruffle-error",
+       "Error creating wgpu webgl renderer: no"},
+      {'l', "INFO ruffle_web Creating Canvas renderer...", "ruffle", "Creating Canvas renderer..."},
+      {'d', "DEBUG ruffle_core loaded", "ruffle", "loaded"},
+      {'l', "New Ruffle instance created", "console", "New Ruffle instance created"},
+      {'w', "a page warning", "console-warning", "a page warning"},
+      {'e', "TypeError: x is undefined", "console-error", "TypeError: x is undefined"},
+      // Ruffle's level word without an origin or message keeps the whole line.
+      {'l', "WARN ", "ruffle-warning", "WARN "},
+      {'l', "", "console", ""},
+  };
+  for (const Case& c : cases) {
+    ConsoleLine sorted = ClassifyConsoleLine(c.level, c.line);
+    EXPECT_EQ(sorted.kind, c.kind) << c.line;
+    EXPECT_EQ(sorted.text, c.text) << c.line;
+  }
+}
+
+TEST(PageRules, TraceLinesComeFromTheTraceObserverAlone) {
+  struct Case {
+    char level;
+    const char* line;
+    std::optional<std::string> kind;
+    const char* text;
+  };
+  const std::vector<Case> cases = {
+      {'t', "a line the movie traced", "trace", "a line the movie traced"},
+      {'t', "", "trace", ""},
+      {'t', "INFO ruffle_web Creating Canvas renderer...", "trace",
+       "INFO ruffle_web Creating Canvas renderer..."},
+      // Ruffle's log repeats what the observer brought.
+      {'i', "INFO ruffle_web::log_adapter a line the movie traced", std::nullopt, ""},
+      {'w', "WARN ruffle_core::font Unknown device font \"Arial\"", "ruffle-warning",
+       "Unknown device font \"Arial\""},
+      {'l', "INFO ruffle_web Creating Canvas renderer...", "ruffle", "Creating Canvas renderer..."},
+      {'e', "TypeError: x is undefined", "console-error", "TypeError: x is undefined"},
+  };
+  for (const Case& c : cases) {
+    std::optional<ConsoleLine> logged = ConsoleLineToLog(c.level, c.line);
+    ASSERT_EQ(logged.has_value(), c.kind.has_value()) << c.line;
+    if (!logged) continue;
+    EXPECT_EQ(logged->kind, *c.kind) << c.line;
+    EXPECT_EQ(logged->text, c.text) << c.line;
+  }
+}
+
+}  // namespace
