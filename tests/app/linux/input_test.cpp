@@ -191,6 +191,17 @@ class DeadKeyTest : public TypingTest {
 TEST_F(DeadKeyTest, ADeadKeyAndALetterTypeOneCharacter) {
   setenv("GTK_IM_MODULE", "gtk-im-context-simple", 1);
   ASSERT_NO_FATAL_FAILURE(PressTheField());
+  // GTK's input method takes the keys once WebKit has told the window that a
+  // text box has the focus, which may come after the movie's report of the
+  // press; until then a dead key reaches the page as a bare key, which Ruffle
+  // ignores. A dead key and a space compose an accent once it has them, and
+  // type a space before. (The movie empties its field at each report.)
+  std::string text;
+  ASSERT_TRUE(Eventually([&] {
+    Shell("xdotool key dead_acute space F2");
+    text = NextTyped().first;
+    return !text.empty() && text.back() != ' ';
+  })) << text;
   Shell("xdotool key dead_acute e F2");
   EXPECT_EQ(NextTyped().first, "é");
 }
