@@ -6,8 +6,8 @@
 #include <cstdio>
 
 #include "base/text.h"
-#include "bridge/download.h"
-#include "bridge/transport_error.h"
+#include "bridge/files/download.h"
+#include "bridge/files/transport_error.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/app_core.h"
-#include "bridge/file_services.h"
+#include "bridge/files/file_services.h"
 #include "ui/win32/win_app.h"
 
 // The runtime image, read by this relative name from the current directory.

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/file_services.h"
-#include "bridge/linux/curl_transport.h"
+#include "bridge/files/file_services.h"
+#include "bridge/files/linux/curl_transport.h"
 #include "disc/linux/disc_files.h"
 #include "player/linux/drive_map.h"
 

@@ -9,7 +9,7 @@
 
 #include "base/program_name.h"
 #include "base/text.h"
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 #include "player/linux/call_log_lines.h"
 #include "player/linux/player_window.h"
 #include "ui/linux/download_progress.h"

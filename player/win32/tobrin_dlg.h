@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "bridge/file_services.h"
+#include "bridge/files/file_services.h"
 #include "player/player_core.h"
 #include "ui/win32/dialog.h"
 

@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "base/text.h"
-#include "bridge/download.h"
-#include "bridge/transport_error.h"
+#include "bridge/files/download.h"
+#include "bridge/files/transport_error.h"
 #include "tests/bridge/platform_support.h"
 
 namespace {

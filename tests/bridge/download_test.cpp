@@ -1,13 +1,13 @@
 // The download's steps over a scripted HTTP client, with real files: which
 // objects are made and released, and what the target holds afterwards.
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "bridge/process_launcher.h"
-#include "bridge/transport_error.h"
-#include "bridge/url.h"
+#include "bridge/files/process_launcher.h"
+#include "bridge/files/transport_error.h"
+#include "bridge/files/url.h"
 #include "tests/support/download_server.h"
 
 namespace {

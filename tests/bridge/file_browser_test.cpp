@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
-#include "bridge/process_launcher.h"
+#include "bridge/files/process_launcher.h"
 #include "tests/bridge/platform_support.h"
 #include "tests/support/argument_recorder.h"
 #include "tests/support/test_files.h"

@@ -1,10 +1,10 @@
 // The folder and download commands through the file services: a movie's path
 // goes through the platform's mapping to the file browser and the HTTP client.
-#include "bridge/file_services.h"
+#include "bridge/files/file_services.h"
 
 #include <gtest/gtest.h>
 
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "bridge/http_transport.h"
+#include "bridge/files/http_transport.h"
 
 // The platform's HTTP client with the user agent "tobrin", also trusting
 // `certificate` when one is given.

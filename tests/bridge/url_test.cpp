@@ -1,4 +1,4 @@
-#include "bridge/url.h"
+#include "bridge/files/url.h"
 
 #include <gtest/gtest.h>
 

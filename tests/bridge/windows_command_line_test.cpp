@@ -1,4 +1,4 @@
-#include "bridge/windows_command_line.h"
+#include "bridge/files/windows_command_line.h"
 
 #include <gtest/gtest.h>
 

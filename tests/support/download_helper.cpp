@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/text.h"
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string_view>
 
-#include "bridge/linux/curl_transport.h"
+#include "bridge/files/linux/curl_transport.h"
 
 inline constexpr unsigned kProgressDelayMs = 500;
 // The progress window's title.

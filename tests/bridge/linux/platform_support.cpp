@@ -17,7 +17,7 @@
 
 #include "base/linux/program_file.h"
 #include "base/text.h"
-#include "bridge/linux/curl_transport.h"
+#include "bridge/files/linux/curl_transport.h"
 #include "tests/support/test_files.h"
 
 std::unique_ptr<HttpTransport> MakeTestTransport(const std::filesystem::path& certificate,

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "base/win32/wide_text.h"
-#include "bridge/win32/wininet_transport.h"
-#include "bridge/windows_command_line.h"
+#include "bridge/files/win32/wininet_transport.h"
+#include "bridge/files/windows_command_line.h"
 #include "tests/support/test_files.h"
 
 // WinINet trusts only the system's certificate authorities.

@@ -1,4 +1,4 @@
-#include "bridge/windows_command_line.h"
+#include "bridge/files/windows_command_line.h"
 
 std::u16string QuoteWindowsArgument(std::u16string_view argument) {
   std::u16string out = u"\"";

@@ -1,4 +1,4 @@
-#include "bridge/linux/curl_transport.h"
+#include "bridge/files/linux/curl_transport.h"
 
 #include <curl/curl.h>
 
@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "base/text.h"
-#include "bridge/transport_error.h"
-#include "bridge/url.h"
+#include "bridge/files/transport_error.h"
+#include "bridge/files/url.h"
 
 namespace {
 

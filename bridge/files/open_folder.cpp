@@ -1,4 +1,4 @@
-#include "bridge/process_launcher.h"
+#include "bridge/files/process_launcher.h"
 
 bool OpenFolder(std::u16string_view path, ProcessLauncher& launcher) {
   std::vector<std::u16string> arguments;

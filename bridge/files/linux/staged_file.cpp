@@ -1,4 +1,4 @@
-#include "bridge/staged_file.h"
+#include "bridge/files/staged_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>

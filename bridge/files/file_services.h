@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/http_transport.h"
-#include "bridge/process_launcher.h"
+#include "bridge/files/http_transport.h"
+#include "bridge/files/process_launcher.h"
 
 class FileServices {
  public:

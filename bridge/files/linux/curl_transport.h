@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "bridge/http_transport.h"
-#include "bridge/transport_error.h"
+#include "bridge/files/http_transport.h"
+#include "bridge/files/transport_error.h"
 
 // A download its observer stopped: it ends as a broken connection does, but
 // the user, who asked for it, needs no message.

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "bridge/http_transport.h"
+#include "bridge/files/http_transport.h"
 
 inline constexpr std::int32_t kDownloadOk = 0;
 inline constexpr std::int32_t kDownloadBadUrl = -1;        // the URL cannot be split

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "bridge/http_transport.h"
+#include "bridge/files/http_transport.h"
 
 // Percent-encodes the characters that may not stand in a URL's path (as UTF-8
 // bytes) and resolves its dot segments; what follows '?' or '#' is left

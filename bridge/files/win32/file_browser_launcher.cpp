@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/win32/wide_text.h"
-#include "bridge/process_launcher.h"
-#include "bridge/windows_command_line.h"
+#include "bridge/files/process_launcher.h"
+#include "bridge/files/windows_command_line.h"
 
 namespace {
 

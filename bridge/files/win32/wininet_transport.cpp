@@ -1,4 +1,4 @@
-#include "bridge/win32/wininet_transport.h"
+#include "bridge/files/win32/wininet_transport.h"
 
 #include <windows.h>
 #include <wininet.h>
@@ -9,8 +9,8 @@
 
 #include "base/text.h"
 #include "base/win32/wide_text.h"
-#include "bridge/transport_error.h"
-#include "bridge/url.h"
+#include "bridge/files/transport_error.h"
+#include "bridge/files/url.h"
 
 namespace {
 

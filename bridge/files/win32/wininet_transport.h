@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "bridge/http_transport.h"
+#include "bridge/files/http_transport.h"
 
 class WinInetTransport : public HttpTransport {
  public:

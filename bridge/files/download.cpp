@@ -1,9 +1,9 @@
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 
 #include <memory>
 
-#include "bridge/staged_file.h"
-#include "bridge/url.h"
+#include "bridge/files/staged_file.h"
+#include "bridge/files/url.h"
 
 namespace {
 constexpr int kHttpOk = 200;

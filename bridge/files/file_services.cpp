@@ -1,6 +1,6 @@
-#include "bridge/file_services.h"
+#include "bridge/files/file_services.h"
 
-#include "bridge/download.h"
+#include "bridge/files/download.h"
 
 FileServices::FileServices(std::unique_ptr<ProcessLauncher> launcher,
                            std::unique_ptr<HttpTransport> transport)
