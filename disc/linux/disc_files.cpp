@@ -48,9 +48,8 @@ std::optional<std::string> DiscFiles::AddFolder(const std::string& path) {
 
 std::pair<DiscImage*, std::string> DiscFiles::ImageOf(std::string_view path) const {
   for (const auto& [imagePath, image] : m_images) {
-    if (path.substr(0, imagePath.size()) != imagePath) continue;
-    std::string_view rest = path.substr(imagePath.size());
-    if (rest.empty() || rest.front() == '/') return {image.get(), std::string(rest)};
+    if (path == imagePath || Below(path, imagePath))
+      return {image.get(), std::string(path.substr(imagePath.size()))};
   }
   return {nullptr, std::string()};
 }
