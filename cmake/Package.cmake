@@ -19,11 +19,13 @@ set(CPACK_STRIP_FILES ON)
 # The libraries come from what the program and its web process extension are
 # linked with, as dpkg-shlibdeps reads them.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program starts but does not link, which shlibdeps cannot see:
-# xdg-open opens a folder a movie asks for. (WebKit's web process comes with
-# libwebkit2gtk; the device fonts, parts of Debian's fonts made at build
-# time, and Ruffle travel in the package, so no font package is needed.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils")
+# What the program starts or reads but does not link, which shlibdeps cannot
+# see: xdg-open opens a folder a movie asks for; the shared MIME database
+# tells a document a link opens from a program it refuses. (WebKit's web
+# process comes with libwebkit2gtk; the device fonts, parts of Debian's fonts
+# made at build time, and Ruffle travel in the package, so no font package
+# is needed.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, shared-mime-info")
 # What the web view plays a movie's sound and video with. A movie plays
 # without any of it, silent, with its H.264 video blank, so these are
 # Recommends, as Debian's media players have the codecs: apt installs them

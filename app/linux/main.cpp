@@ -14,6 +14,7 @@
 #include "base/linux/call_log.h"
 #include "base/linux/file_call_log.h"
 #include "base/linux/startup_marks.h"
+#include "base/linux/user_folders.h"
 #include "base/program_name.h"
 #include "base/text.h"
 #include "flashhost/linux/calls/call_channel.h"
@@ -43,6 +44,8 @@ void EndOnSignals() {
 
 int main(int argc, char** argv) {
   MarkStartup("program-started");
+  // Before any thread starts and GLib reads the environment.
+  const std::string progressLost = userfolders::MakeUsable();
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);
@@ -73,6 +76,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
     return kExitRuntimeMissing;
   }
+  if (!progressLost.empty()) calllog::Report(*log, "progress", progressLost);
   EndOnSignals();
   flashhost::CallChannel::RemoveLeftovers();
   Application app(*log);

@@ -10,6 +10,7 @@
 #include "flashhost/linux/calls/call_channel.h"
 #include "flashhost/linux/detail/drawing_setup.h"
 #include "flashhost/linux/detail/page_watch.h"
+#include "flashhost/linux/links/desktop_links.h"
 #include "flashhost/linux/page/host_scheme.h"
 #include "flashhost/linux/page/page_console.h"
 #include "flashhost/linux/page/page_rules.h"
@@ -198,9 +199,9 @@ struct FlashControl::Impl {
 
   // The page stays the host page whatever a movie asks for: a link a movie
   // opens (navigateToURL, getURL), in this window or another, goes to the
-  // desktop's browser when it is a web address, and nowhere otherwise. Only
-  // the program's own first load of the page is let through: a link to the
-  // host page itself would reload it, and the movie and its calls with it.
+  // desktop, which opens web addresses and the disc's documents. Only the
+  // program's own first load of the page is let through: a link to the host
+  // page itself would reload it, and the movie and its calls with it.
   static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
                                  WebKitPolicyDecisionType type, gpointer data) {
     auto* self = static_cast<Impl*>(data);
@@ -211,11 +212,10 @@ struct FlashControl::Impl {
     switch (DecideLink(uri ? uri : "", type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
                        self->pageToLoad)) {
       case LinkAction::kLoad: self->pageToLoad.reset(); return FALSE;
-      case LinkAction::kOpenInBrowser:
+      case LinkAction::kOpenOutside:
         webkit_policy_decision_ignore(decision);
-        gtk_show_uri_on_window(nullptr, uri, GDK_CURRENT_TIME, nullptr);
+        self->links.Open(uri ? uri : "");
         break;
-      case LinkAction::kIgnore: webkit_policy_decision_ignore(decision); break;
     }
     return TRUE;
   }
@@ -260,6 +260,7 @@ struct FlashControl::Impl {
   CallNotification onCall;
   calllog::Sink& log;
   FlashControlOptions options;
+  DesktopLinks links{roots, log};
   CallChannel channel;
   PageWatch watch;
   WebKitWebContext* context = nullptr;
@@ -380,6 +381,10 @@ void FlashControl::SetPageFailedHandler(std::function<void(const std::string& wh
 
 void FlashControl::SetWebProcessLostHandler(std::function<void(const std::string& why)> handler) {
   m_impl->watch.SetWebProcessLostHandler(std::move(handler));
+}
+
+void FlashControl::SetNothingOpensHandler(std::function<void(const std::string& text)> handler) {
+  m_impl->links.SetNothingOpensHandler(std::move(handler));
 }
 
 void FlashControl::SetFirstFrameHandler(std::function<void()> handler) {

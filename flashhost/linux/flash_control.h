@@ -75,6 +75,10 @@ class FlashControl {
   void SetPageFailedHandler(std::function<void(const std::string& why)> handler);
   // The web process kept dying; `why` says how it ended last, in plain words.
   void SetWebProcessLostHandler(std::function<void(const std::string& why)> handler);
+  // A link the movie opened names a web address or a document that nothing
+  // on this computer opens: `text` says so in plain words, once for each
+  // kind of file.
+  void SetNothingOpensHandler(std::function<void(const std::string& text)> handler);
   // A movie's first frame has been drawn in the web view: called once for
   // each movie loaded, and again when a new web process plays it.
   void SetFirstFrameHandler(std::function<void()> handler);

@@ -12,6 +12,7 @@
 #include "player/linux/call_log_lines.h"
 #include "player/linux/movie_file.h"
 #include "player/linux/player_window.h"
+#include "ui/linux/message_box.h"
 #include "ui/linux/monitor.h"
 #include "ui/linux/problem_report.h"
 
@@ -39,6 +40,12 @@ void PlayerWindow::StartFlashControl() {
   m_flash->SetPageFailedHandler([this](const std::string& why) { EndForFailedPage(why); });
   m_flash->SetWebProcessLostHandler([this](const std::string& why) { EndForLostWebProcess(why); });
   m_flash->SetFirstFrameHandler([this] { ShowNow(); });
+  // Said beside the movie, which plays on, outside the web view's handler.
+  m_flash->SetNothingOpensHandler([this](const std::string& text) {
+    mainloop::Post(m_alive, [this, text] {
+      ShowMessageBox(GTK_WINDOW(m_window), text::Utf8ToUtf16(text), MessageIcon::kWarning, m_log);
+    });
+  });
   m_flashWidget = m_flash->Widget();
   // The control will cover the screen (see CreateFlashControl): Ruffle starts
   // at that size rather than be resized once the window shows.

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/linux/run_folders.h"
 #include "flashhost/linux/calls/detail/call_wire.h"
 
 namespace flashhost {
@@ -43,17 +44,6 @@ bool NextArrivesWithin(int fd, std::chrono::microseconds wait) {
   return ppoll(&polled, 1, &timeout, nullptr) > 0;
 }
 
-// The process that made a folder named "tobrin-PID-XXXXXX", or 0 when the
-// name is not one of ours.
-pid_t OwnerOf(const char* name) {
-  if (!g_str_has_prefix(name, kFolderPrefix)) return 0;
-  const char* digits = name + sizeof kFolderPrefix - 1;
-  const char* end = digits;
-  while (g_ascii_isdigit(*end)) ++end;
-  if (end == digits || end - digits > 9 || *end != '-' || std::strlen(end + 1) != 6) return 0;
-  return static_cast<pid_t>(std::stol(std::string(digits, end)));
-}
-
 }  // namespace
 
 struct CallChannel::Connection {
@@ -64,23 +54,10 @@ struct CallChannel::Connection {
 };
 
 void CallChannel::RemoveLeftovers() {
-  const std::string tmp = g_get_tmp_dir();
-  GDir* dir = g_dir_open(tmp.c_str(), 0, nullptr);
-  if (!dir) return;
-  while (const gchar* name = g_dir_read_name(dir)) {
-    pid_t owner = OwnerOf(name);
-    if (owner <= 0 || owner == getpid()) continue;
-    // Another user's folder, or one of a process still running, stays.
-    std::string folder = tmp + "/" + name;
-    struct stat info {};
-    if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid()) {
-      continue;
-    }
-    if (kill(owner, 0) == 0 || errno != ESRCH) continue;
+  runfolders::ForEachLeftover(g_get_tmp_dir(), kFolderPrefix, [](const std::string& folder) {
     g_unlink((folder + "/" + kSocketName).c_str());
     g_rmdir(folder.c_str());
-  }
-  g_dir_close(dir);
+  });
 }
 
 CallChannel::CallChannel(Handler handler, HandshakeHandler onHandshake, ConsoleHandler onConsole)
@@ -89,11 +66,8 @@ CallChannel::CallChannel(Handler handler, HandshakeHandler onHandshake, ConsoleH
       m_onConsole(std::move(onConsole)) {
   // The owner's pid in the name tells a later run whether the folder is a
   // leftover of a run that died without its exit step.
-  std::string pattern = kFolderPrefix + std::to_string(getpid()) + "-XXXXXX";
-  gchar* folder = g_dir_make_tmp(pattern.c_str(), nullptr);
-  if (!folder) return;
-  m_folder = folder;
-  g_free(folder);
+  m_folder = runfolders::Make(g_get_tmp_dir(), kFolderPrefix);
+  if (m_folder.empty()) return;
   std::string path = m_folder + "/" + kSocketName;
   sockaddr_un address{};
   address.sun_family = AF_UNIX;

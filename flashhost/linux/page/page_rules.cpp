@@ -12,10 +12,7 @@ LinkAction DecideLink(std::string_view uri, bool newWindow,
   // Only the program's own first load of the page goes through: a link to
   // the host page itself would reload it, and the movie and its calls with it.
   if (!newWindow && pageToLoad && uri == *pageToLoad) return LinkAction::kLoad;
-  if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) {
-    return LinkAction::kOpenInBrowser;
-  }
-  return LinkAction::kIgnore;
+  return LinkAction::kOpenOutside;
 }
 
 ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {

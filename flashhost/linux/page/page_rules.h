@@ -12,9 +12,8 @@
 namespace flashhost {
 
 enum class LinkAction {
-  kLoad,           // the program's own load of the host page: let through
-  kOpenInBrowser,  // a web address: the desktop's browser shows it
-  kIgnore,         // anything else: goes nowhere, the page stays
+  kLoad,         // the program's own load of the host page: let through
+  kOpenOutside,  // anything else: the page stays, the desktop may open it
 };
 
 // Where a navigation to `uri` goes. `newWindow` for a window the page opens;

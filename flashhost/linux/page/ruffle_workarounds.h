@@ -4,6 +4,7 @@
 // named.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace flashhost::ruffle_workarounds {
@@ -13,5 +14,15 @@ namespace flashhost::ruffle_workarounds {
 // observer brings them already, so those lines are left out of the call log
 // (PageRules.ConsoleLinesAreClassifiedForTheCallLog).
 inline constexpr std::string_view kTraceLogOrigin = "log_adapter";
+
+// Ruffle's web build opens an ActionScript 3 movie's navigateToURL by
+// submitting a form of the request's variables; with none, the address
+// gains a bare "?" ("http://example.com/a?"), which Flash never adds. The
+// address the movie wrote is the one without it
+// (LinkAddress.WebAddressesAreOpenedAsWritten).
+inline std::string LinkAsWritten(std::string_view address) {
+  if (!address.empty() && address.back() == '?') address.remove_suffix(1);
+  return std::string(address);
+}
 
 }  // namespace flashhost::ruffle_workarounds

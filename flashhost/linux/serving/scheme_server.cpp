@@ -8,7 +8,7 @@
 #include <string>
 
 #include "base/linux/startup_marks.h"
-#include "flashhost/linux/serving/detail/image_stream.h"
+#include "flashhost/linux/serving/served_stream.h"
 
 namespace flashhost {
 
@@ -22,8 +22,9 @@ namespace {
 // Ruffle builds, for calls, without the engine's eval. Ruffle's background
 // timer is a worker made from a blob, and its styles are inline. Movies
 // read the disc, the host's files and web addresses, as before; Ruffle
-// opens some links by submitting a form, which only web addresses may
-// take, and where those go the Flash control decides.
+// opens some links by submitting a form, which may go to web addresses and
+// the disc (by its address or a drive's, "E:/x"), and where those go the
+// Flash control decides.
 constexpr char kContentSecurityPolicy[] =
     "default-src 'none'; "
     "script-src tobrin://app/host.js tobrin://app/ruffle/ 'wasm-unsafe-eval'; "
@@ -34,11 +35,8 @@ constexpr char kContentSecurityPolicy[] =
     "media-src tobrin: blob: data: http: https:; "
     "font-src tobrin: blob: data:; "
     "frame-src 'none'; object-src 'none'; base-uri 'none'; "
-    "form-action http: https:";
-
-// Files of a disc image up to this size are read whole, in one go; longer
-// ones are streamed.
-constexpr std::uint32_t kReadWholeLimit = 1024 * 1024;  // bytes
+    "form-action http: https: tobrin: "
+    "a: b: c: d: e: f: g: h: i: j: k: l: m: n: o: p: q: r: s: t: u: v: w: x: y: z:";
 
 // The file `request` names, if the page may read it.
 std::optional<ServedFile> RequestedFile(WebKitURISchemeRequest* request, const ServedRoots& roots) {
@@ -60,50 +58,13 @@ std::optional<ServedFile> RequestedFile(WebKitURISchemeRequest* request, const S
   return file;
 }
 
-// A file inside a disc image: short ones whole, long ones (videos) from
-// the image as they play. Null when it cannot be read.
-GInputStream* OpenImageEntry(const ServedFile& file, goffset& size) {
-  const DiscImage::Entry& entry = file.entry;
-  if (entry.size <= kReadWholeLimit) {
-    auto content = file.image->Read(entry);
-    if (!content) return nullptr;
-    size = static_cast<goffset>(content->size());
-    auto* held = new std::string(std::move(*content));
-    GBytes* bytes = g_bytes_new_with_free_func(
-        held->data(), held->size(), [](gpointer data) { delete static_cast<std::string*>(data); },
-        held);
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_bytes_unref(bytes);
-    return stream;
-  }
-  auto offset = file.image->OffsetOf(entry);
-  if (!offset) return nullptr;
-  size = static_cast<goffset>(entry.size);
-  return NewFileRangeStream(file.image->Path(), *offset, entry.size);
-}
-
-GInputStream* OpenLocalFile(const std::string& path, goffset& size) {
-  GFile* handle = g_file_new_for_path(path.c_str());
-  GFileInputStream* fileStream = g_file_read(handle, nullptr, nullptr);
-  if (fileStream) {
-    GFileInfo* info = g_file_input_stream_query_info(fileStream, G_FILE_ATTRIBUTE_STANDARD_SIZE,
-                                                     nullptr, nullptr);
-    if (info) {
-      size = g_file_info_get_size(info);
-      g_object_unref(info);
-    }
-  }
-  g_object_unref(handle);
-  return fileStream ? G_INPUT_STREAM(fileStream) : nullptr;
-}
-
 }  // namespace
 
 void ServeSchemeRequest(WebKitURISchemeRequest* request, const ServedRoots& roots) {
   std::optional<ServedFile> file = RequestedFile(request, roots);
   GInputStream* stream = nullptr;
   goffset size = 0;
-  if (file) stream = file->image ? OpenImageEntry(*file, size) : OpenLocalFile(file->path, size);
+  if (file) stream = OpenServedFile(*file, size);
   if (!stream) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "not served");
     webkit_uri_scheme_request_finish_error(request, error);

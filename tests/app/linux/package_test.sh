@@ -68,7 +68,7 @@ holds() {
 # starts without linking.
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 xdg-utils; do
+for package in libc6 libgtk-3-0 libwebkit2gtk-4.1-0 xdg-utils shared-mime-info; do
   holds "$depends" "$package" || { echo "the package does not depend on $package"; exit 1; }
 done
 # Sound and H.264 video and software WebGL, which no library link declares.

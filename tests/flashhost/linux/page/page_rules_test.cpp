@@ -26,17 +26,17 @@ TEST(PageRules, OnlyTheProgramsOwnLoadStaysInThePage) {
   const std::vector<Case> cases = {
       {kPage, false, kPage, LinkAction::kLoad},
       // Once through, or in a window of its own, the host page is a link like any other.
-      {kPage, false, std::nullopt, LinkAction::kIgnore},
-      {kPage, true, kPage, LinkAction::kIgnore},
-      {"tobrin://app/host.html", false, kPage, LinkAction::kIgnore},
-      {"tobrin://app/host.html?calls=page", false, std::nullopt, LinkAction::kIgnore},
-      {"http://example.com/lesson", false, std::nullopt, LinkAction::kOpenInBrowser},
-      {"https://example.com/", true, kPage, LinkAction::kOpenInBrowser},
-      {"javascript:alert(1)", false, std::nullopt, LinkAction::kIgnore},
-      {"file:///etc/passwd", true, std::nullopt, LinkAction::kIgnore},
-      {"HTTP://example.com/", false, std::nullopt, LinkAction::kIgnore},
-      {"httpx://example.com/", false, std::nullopt, LinkAction::kIgnore},
-      {"", false, std::nullopt, LinkAction::kIgnore},
+      {kPage, false, std::nullopt, LinkAction::kOpenOutside},
+      {kPage, true, kPage, LinkAction::kOpenOutside},
+      {"tobrin://app/host.html", false, kPage, LinkAction::kOpenOutside},
+      {"tobrin://app/host.html?calls=page", false, std::nullopt, LinkAction::kOpenOutside},
+      {"http://example.com/lesson", false, std::nullopt, LinkAction::kOpenOutside},
+      {"https://example.com/", true, kPage, LinkAction::kOpenOutside},
+      {"javascript:alert(1)", false, std::nullopt, LinkAction::kOpenOutside},
+      {"file:///etc/passwd", true, std::nullopt, LinkAction::kOpenOutside},
+      {"HTTP://example.com/", false, std::nullopt, LinkAction::kOpenOutside},
+      {"httpx://example.com/", false, std::nullopt, LinkAction::kOpenOutside},
+      {"", false, std::nullopt, LinkAction::kOpenOutside},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecideLink(c.uri, c.newWindow, c.pageToLoad), c.action)

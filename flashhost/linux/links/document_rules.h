@@ -1,0 +1,18 @@
+// Which files on a disc a link may hand to the desktop: the documents a
+// course gives its users (PDF, office documents, text, web pages, pictures,
+// sound, video), never a program or a launcher, whatever its name says.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace flashhost {
+
+// Why the file `name` is not handed to the desktop, in plain words; "" when
+// it may be. `type` is the content type GIO makes of its name and first
+// bytes, `sniffed` of its bytes alone ("" before they are read);
+// `executable` whether the file may be run where it lies.
+std::string WhyNotADocument(std::string_view name, const std::string& type,
+                            const std::string& sniffed, bool executable);
+
+}  // namespace flashhost

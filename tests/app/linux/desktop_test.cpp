@@ -1,0 +1,152 @@
+// The Linux program on the desktop as it is: a course's links to its own
+// documents open in the user's applications and its programs never do, and
+// a home folder that is missing or cannot be written is no reason not to
+// play. The real program under the test X server, as in program_test.cpp.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/linux/program_fixture.h"
+
+namespace {
+
+class DesktopTest : public ProgramTest {
+ protected:
+  // The desktop's default application for documents, web pages and, were
+  // they ever handed over, programs and launchers: a stand-in that notes
+  // what it was asked to open in base/viewed, registered the way the
+  // desktop finds it.
+  void SetUpViewer() {
+    std::ofstream(base / "data/applications/test-viewer.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Test viewer\nExec=env TOBRIN_STUB_LOG="
+        << (base / "viewed").string() << " " << TOBRIN_ARGUMENT_RECORDER << " %f\n"
+        << "MimeType=" << kViewed << "\n";
+    std::ofstream list(base / "config/mimeapps.list", std::ios::app);
+    std::string types = kViewed;
+    for (std::size_t end; (end = types.find(';')) != std::string::npos; types.erase(0, end + 1)) {
+      list << types.substr(0, end) << "=test-viewer.desktop\n";
+    }
+  }
+
+  // Clicks the middle of the player window once it shows.
+  void Click() {
+    std::string window = WaitForWindow("Lirasol");
+    ASSERT_FALSE(window.empty());
+    Shell("xdotool mousemove --window " + window + " 300 300 click 1");
+  }
+
+  static constexpr const char* kViewed =
+      "application/pdf;text/html;application/x-ms-dos-executable;application/x-msdownload;"
+      "application/x-desktop;";
+};
+
+TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsProgramsNever) {
+  SetUpViewer();
+  const fs::path disc = base / "links";
+  fs::create_directories(disc / "docs");
+  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "index.swf");
+  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "book.swf");
+  std::ofstream(disc / "docs/guide.pdf") << "%PDF-1.4 the teacher's guide";
+  std::ofstream(disc / "docs/page.htm") << "<html><body>a worksheet</body></html>";
+  std::ofstream(disc / "setup.exe") << "MZ a program";
+  std::ofstream(disc / "start.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
+  // A document that may be run where it lies is a program too.
+  std::ofstream(disc / "docs/notes.pdf") << "%PDF-1.4 notes";
+  fs::permissions(disc / "docs/notes.pdf", fs::perms::owner_exec, fs::perm_options::add);
+  const std::vector<std::string> links = {
+      "_blank docs/Guide.PDF", "_self docs\\page.htm", "_blank http://example.com/course",
+      "_blank setup.exe",      "- E:\\START.desktop",  "_blank docs/notes.pdf",
+  };
+  std::ofstream list(disc / "links.txt");
+  list << server.Origin() << "/links\n";
+  for (const std::string& link : links) list << link << "\n";
+  list.close();
+  const fs::path image = base / "links.iso";
+  ASSERT_TRUE(MakeDiscImage(disc, image));
+
+  for (const fs::path& played : {disc, image}) {
+    SCOPED_TRACE(played.string());
+    fs::remove(base / "viewed");
+    fs::remove(base / "browsed");
+    const fs::path log = base / "links.log";
+    Start("", {"--log=" + log.string(), played.string()});
+    ASSERT_EQ(NextReport(kStartTimeout),
+              std::make_pair(std::string("/links"), std::string("ready")));
+    server.Answer("");
+    for (std::size_t i = 1; i <= links.size(); ++i) {
+      Click();
+      ASSERT_EQ(NextReport().second, "opened " + std::to_string(i)) << links[i - 1];
+      server.Answer("");
+    }
+    // Each decision is a line of the log; the last one comes last.
+    ASSERT_TRUE(Eventually([&] {
+      return Content(log).find("E:\\docs\\notes.pdf") != std::string::npos;
+    })) << Content(log);
+
+    // The documents reach the viewer with the disc's content (out of the
+    // image, as a copy), the web address the browser.
+    std::vector<NotedStart> viewed = NotedStarts(base / "viewed");
+    ASSERT_EQ(viewed.size(), 2u) << Content(base / "viewed");
+    EXPECT_EQ(Content(viewed[0].at(0)), "%PDF-1.4 the teacher's guide");
+    EXPECT_EQ(Content(viewed[1].at(0)), "<html><body>a worksheet</body></html>");
+    EXPECT_EQ(NotedStarts(base / "browsed"),
+              std::vector<NotedStart>{{"http://example.com/course"}});
+    const std::string said = Content(log);
+    EXPECT_NE(said.find("link refused E:\\setup.exe"), std::string::npos) << said;
+    EXPECT_NE(said.find("link refused E:\\START.desktop"), std::string::npos) << said;
+    EXPECT_NE(said.find("link refused E:\\docs\\notes.pdf"), std::string::npos) << said;
+
+    Shell("wmctrl -c Lirasol");
+    ASSERT_TRUE(Exited());
+    // What was copied out of the image goes with the run.
+    if (played == image) {
+      EXPECT_FALSE(fs::exists(viewed[0].at(0))) << viewed[0].at(0);
+    }
+  }
+}
+
+// Service and kiosk accounts: a home folder that does not exist, one that
+// cannot be written (root may write anywhere but /proc), and none at all.
+TEST_F(DesktopTest, TheProgramPlaysWhateverTheHomeFolderIs) {
+  const fs::path readOnly = base / "read-only-home";
+  fs::create_directories(readOnly);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  struct Case {
+    std::string home;  // "" for none
+    bool progressKept;
+  } cases[] = {
+      {(base / "missing-home").string(), false},
+      {geteuid() == 0 ? "/proc/sys" : readOnly.string(), false},
+      {"", true},
+  };
+  WriteIndexCalls("cTrace:ready\n");
+  errorLog = base / "stderr.log";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.home.empty() ? "HOME unset" : c.home);
+    wrapper = {"/usr/bin/env",   "-u", "XDG_DATA_HOME",  "-u",
+               "XDG_CACHE_HOME", "-u", "XDG_CONFIG_HOME"};
+    if (c.home.empty()) {
+      wrapper.insert(wrapper.end(), {"-u", "HOME"});
+    } else {
+      wrapper.push_back("HOME=" + c.home);
+    }
+    StartWithDisc();
+    ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
+    server.Answer("");
+    ASSERT_FALSE(WaitForWindow("Lirasol").empty());
+    Shell("wmctrl -c Lirasol");
+    EXPECT_TRUE(Exited());
+    EXPECT_EQ(exitStatus, 0);
+    const std::string said = Content(errorLog);
+    EXPECT_EQ(said.find("progress in a course will not outlive this run") == std::string::npos,
+              c.progressKept)
+        << said;
+  }
+}
+
+}  // namespace
