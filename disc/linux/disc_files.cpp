@@ -11,12 +11,6 @@ namespace flashhost {
 
 namespace {
 
-bool Below(std::string_view path, std::string_view root) {
-  if (root == "/") return !path.empty() && path.front() == '/';
-  return path.size() > root.size() && path.substr(0, root.size()) == root &&
-         path[root.size()] == '/';
-}
-
 std::string WithoutTrailingSlashes(std::string path) {
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path;
@@ -48,7 +42,7 @@ std::optional<std::string> DiscFiles::AddFolder(const std::string& path) {
 
 std::pair<DiscImage*, std::string> DiscFiles::ImageOf(std::string_view path) const {
   for (const auto& [imagePath, image] : m_images) {
-    if (path == imagePath || Below(path, imagePath))
+    if (path == imagePath || IsBelow(path, imagePath))
       return {image.get(), std::string(path.substr(imagePath.size()))};
   }
   return {nullptr, std::string()};
@@ -58,7 +52,7 @@ std::optional<std::pair<std::string, std::string>> DiscFiles::FolderDiscOf(
     std::string_view path) const {
   for (const std::string& folder : m_folders) {
     if (path == folder) return std::pair{folder, std::string()};
-    if (Below(path, folder)) {
+    if (IsBelow(path, folder)) {
       return std::pair{folder, std::string(path.substr(folder == "/" ? 1 : folder.size() + 1))};
     }
   }
@@ -79,8 +73,7 @@ const DiscFiles::Listing* DiscFiles::ListingOf(const std::string& folder) const 
       kinds.push_back(entry->d_type);
     }
     closedir(dir);
-    listing = std::make_unique<Listing>(std::move(names));
-    listing->kinds = std::move(kinds);
+    listing = std::make_unique<Listing>(std::move(names), std::move(kinds));
   }
   // A name that is no folder is kept too, as nothing to list.
   return m_listings.emplace(folder, std::move(listing)).first->second.get();
@@ -124,7 +117,7 @@ std::optional<std::string> DiscFiles::FindNames(const std::string& root,
       // link stays on the disc.
       if (!realRoot) realRoot = RealPath(root);
       auto real = RealPath(next);
-      if (!realRoot || !real || (*real != *realRoot && !Below(*real, *realRoot)))
+      if (!realRoot || !real || (*real != *realRoot && !IsBelow(*real, *realRoot)))
         return std::nullopt;
     }
     folder = std::move(next);

@@ -59,7 +59,8 @@ class DiscFiles {
  private:
   // A folder's entries, read once: a disc does not change while it plays.
   struct Listing {
-    explicit Listing(std::vector<std::string> names) : index(std::move(names)) {}
+    Listing(std::vector<std::string> names, std::vector<unsigned char> entryKinds)
+        : index(std::move(names)), kinds(std::move(entryKinds)) {}
     NameIndex index;
     std::vector<unsigned char> kinds;  // dirent's d_type, in the same order
   };

@@ -13,6 +13,12 @@ std::optional<std::string> RealPath(const std::string& path) {
   return std::string(real.get());
 }
 
+bool IsBelow(std::string_view path, std::string_view root) {
+  if (root == "/") return path.size() > 1 && path.front() == '/';
+  return path.size() > root.size() && path.substr(0, root.size()) == root &&
+         path[root.size()] == '/';
+}
+
 bool StaysBelow(std::string_view relative) {
   if (relative.find('\0') != std::string_view::npos) return false;
   std::size_t start = 0;
@@ -34,8 +40,7 @@ std::optional<std::string> ResolveInside(const std::string& root, std::string_vi
   auto real = RealPath(*realRoot + "/" + std::string(relative));
   if (!real) return std::nullopt;
   // A symbolic link may still point outside.
-  std::string prefix = *realRoot == "/" ? "/" : *realRoot + "/";
-  if (real->compare(0, prefix.size(), prefix) != 0) return std::nullopt;
+  if (!IsBelow(*real, *realRoot)) return std::nullopt;
   struct stat info {};
   if (stat(real->c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
   return real;

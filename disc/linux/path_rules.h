@@ -11,6 +11,10 @@ namespace flashhost {
 // The absolute path without links or "..", of something that exists.
 std::optional<std::string> RealPath(const std::string& path);
 
+// Whether the absolute path `path` lies below the folder `root`, taken as
+// text: "/a/b" lies below "/a" and "/", "/ab" and "/a" itself do not.
+bool IsBelow(std::string_view path, std::string_view root);
+
 // Whether a relative path, taken as text, stays below where it starts: no
 // ".." part and no NUL.
 bool StaysBelow(std::string_view relative);

@@ -186,12 +186,26 @@
     if (driveUrl !== null) {
       input = input instanceof Request ? new Request(driveUrl, input) : driveUrl;
     }
+    const face = aliasFaceFor(input);
+    if (face) {
+      return Promise.resolve(new Response(face, { headers: { "Content-Type": "font/ttf" } }));
+    }
     const file = hostFileFor(input);
     const bytes = file && window.tobrinHostFile(file.path);
     if (bytes) {
       return Promise.resolve(new Response(bytes, { headers: { "Content-Type": file.type } }));
     }
-    return nativeFetch.call(this, input, init);
+    const fetched = nativeFetch.call(this, input, init);
+    // A movie a movie loads: the names it writes are kept for the next
+    // player (see load).
+    const movie = addressOf(input);
+    if (movie && movie !== loadingUrl && /\.swf(?:[?#]|$)/i.test(movie)) {
+      fetched
+        .then((response) => aliasesNamedBy(response.clone()))
+        .then((names) => names.forEach((name) => namedAliases.add(name)))
+        .catch(() => {});
+    }
+    return fetched;
   };
 
   // With "log=1" in the page's address (tobrin --log), the console's lines
@@ -247,6 +261,198 @@
     Object.defineProperty(window, "devicePixelRatio", { get: () => pixelRatio });
   }
 
+  // Device text in the fonts courseware names, as Windows names them
+  // (flashhost/linux/page/CMakeLists.txt makes the files). Ruffle takes
+  // every glyph of a text from one font, so each Chinese face draws Latin
+  // letters too, and calls a face by its first Unicode family name. A name
+  // it does not know is drawn in the sans face, WenQuanYi Micro Hei, whose
+  // first name is its Traditional Chinese one: so are 黑体, SimHei, 微软雅黑
+  // and Microsoft YaHei. _serif and _typewriter are the Song face, whose
+  // Latin letters are serif and of one width, as Windows draws Chinese in
+  // them; typed Chinese shows in them too. Ruffle's own font stays as the
+  // fallback, should these fail to load.
+  const kDeviceFonts = [
+    "wqy-microhei-cjk.ttf",
+    "liberation-sans.ttc",
+    "liberation-serif.ttf",
+    "liberation-mono.ttf",
+    "arphic-song.ttc",
+    "arphic-kai.ttf",
+  ];
+  // Ruffle copies every face into every player, some 4.5 MiB for each name
+  // of a Chinese face (scripts/bench-fonts), so the other names courseware
+  // gives these faces are handed to a player only when its movie names them:
+  // the face renamed here, in memory. Each with the face it is drawn in
+  // (FangSong has no free face: the Song face is the nearest), and its
+  // bytes as a movie of Flash 5 or older writes it on a Chinese Windows.
+  const kFaceAliases = [
+    { name: "新宋体", file: "arphic-song.ttc", gbk: "d0c2cbcecce5" },
+    { name: "NSimSun", file: "arphic-song.ttc" },
+    { name: "仿宋", file: "arphic-song.ttc", gbk: "b7c2cbce" },
+    { name: "仿宋_GB2312", file: "arphic-song.ttc", gbk: "b7c2cbce5f474232333132" },
+    { name: "FangSong", file: "arphic-song.ttc" },
+    { name: "楷体_GB2312", file: "arphic-kai.ttf", gbk: "bfaccce55f474232333132" },
+    { name: "KaiTi", file: "arphic-kai.ttf" },
+  ];
+  const kAliasPrefix = "font-alias/"; // font-alias/<name>: a face renamed
+  // The alias names the movies of this page have written. A movie that
+  // another loads plays in its parent's player, with the faces that has: its
+  // names reach the players of the movies after it.
+  const namedAliases = new Set();
+  let loads = 0;
+  let loadingUrl = null; // the movie the page itself reads before Ruffle does
+
+  // Whether `bytes` hold `pattern` other than as the start of a longer
+  // name ("仿宋" in "仿宋_GB2312").
+  function holds(bytes, pattern) {
+    for (let at = bytes.indexOf(pattern[0]); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+      let i = 1;
+      while (i < pattern.length && bytes[at + i] === pattern[i]) ++i;
+      if (i === pattern.length && bytes[at + i] !== 0x5f /* _ */) return true;
+    }
+    return false;
+  }
+
+  function fromHex(hex) {
+    return Uint8Array.from(hex.match(/../g), (pair) => parseInt(pair, 16));
+  }
+
+  // The bytes of a movie as its tags are written: a compressed movie
+  // inflated, as far as it inflates; null for one of another kind.
+  async function movieTags(bytes) {
+    const signature = String.fromCharCode(bytes[0], bytes[1], bytes[2]);
+    if (signature === "FWS") return bytes;
+    if (signature !== "CWS") return null;
+    const reader = new Blob([bytes.subarray(8)])
+      .stream()
+      .pipeThrough(new DecompressionStream("deflate"))
+      .getReader();
+    const pieces = [];
+    let length = 0;
+    try {
+      for (let piece = await reader.read(); !piece.done; piece = await reader.read()) {
+        pieces.push(piece.value);
+        length += piece.value.length;
+      }
+    } catch (e) {
+      // Bytes after the end of the compressed data: what came before is whole.
+    }
+    const tags = new Uint8Array(length);
+    let at = 0;
+    for (const piece of pieces) {
+      tags.set(piece, at);
+      at += piece.length;
+    }
+    return tags;
+  }
+
+  // The names of kFaceAliases the movie `response` brings writes; none when
+  // it cannot be read.
+  async function aliasesNamedBy(response) {
+    try {
+      const tags = await movieTags(new Uint8Array(await response.arrayBuffer()));
+      if (!tags) return [];
+      const encoder = new TextEncoder();
+      return kFaceAliases
+        .filter(
+          (alias) =>
+            holds(tags, encoder.encode(alias.name)) ||
+            (alias.gbk && holds(tags, fromHex(alias.gbk))),
+        )
+        .map((alias) => alias.name);
+    } catch (e) {
+      return [];
+    }
+  }
+
+  // The names of kFaceAliases the movie at `url` writes, read before Ruffle
+  // reads it; none when it cannot be read.
+  function aliasesOfMovie(url) {
+    return nativeFetch.call(window, url).then(aliasesNamedBy, () => []);
+  }
+
+  // The first face of a font file or collection, alone and called `name`:
+  // its tables as they are, but for a name table of that one name. Ruffle
+  // reads no checksum.
+  function renamedFace(bytes, name) {
+    const font = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    const face = font.getUint32(0) === 0x74746366 /* ttcf */ ? font.getUint32(12) : 0;
+    const kNameTag = 0x6e616d65;
+    const tables = [{ tag: kNameTag, body: nameTable(name) }];
+    for (let i = 0; i < font.getUint16(face + 4); ++i) {
+      const record = face + 12 + 16 * i;
+      const tag = font.getUint32(record);
+      const offset = font.getUint32(record + 8);
+      if (tag !== kNameTag) {
+        const length = font.getUint32(record + 12);
+        tables.push({ tag: tag, body: bytes.subarray(offset, offset + length) });
+      }
+    }
+    tables.sort((a, b) => a.tag - b.tag);
+    const padded = (length) => (length + 3) & ~3;
+    let size = 12 + 16 * tables.length;
+    for (const table of tables) size += padded(table.body.length);
+    const out = new Uint8Array(size);
+    const view = new DataView(out.buffer);
+    const selector = Math.floor(Math.log2(tables.length));
+    view.setUint32(0, font.getUint32(face)); // the outlines' kind
+    view.setUint16(4, tables.length);
+    view.setUint16(6, 16 << selector);
+    view.setUint16(8, selector);
+    view.setUint16(10, 16 * tables.length - (16 << selector));
+    let at = 12 + 16 * tables.length;
+    tables.forEach((table, i) => {
+      view.setUint32(12 + 16 * i, table.tag);
+      view.setUint32(12 + 16 * i + 8, at);
+      view.setUint32(12 + 16 * i + 12, table.body.length);
+      out.set(table.body, at);
+      at += padded(table.body.length);
+    });
+    return out;
+  }
+
+  // A name table with the family, style and full name of a face, in
+  // Windows' Unicode records.
+  function nameTable(name) {
+    const records = [
+      [1, name],
+      [2, "Regular"],
+      [4, name],
+    ];
+    const header = 6 + 12 * records.length;
+    let size = header;
+    for (const [, text] of records) size += 2 * text.length;
+    const table = new DataView(new ArrayBuffer(size));
+    table.setUint16(2, records.length);
+    table.setUint16(4, header);
+    let at = 0;
+    records.forEach(([id, text], i) => {
+      const record = 6 + 12 * i;
+      table.setUint16(record, 3); // Windows
+      table.setUint16(record + 2, 1); // Unicode
+      table.setUint16(record + 4, 0x409); // en-US
+      table.setUint16(record + 6, id);
+      table.setUint16(record + 8, 2 * text.length);
+      table.setUint16(record + 10, at);
+      for (let c = 0; c < text.length; ++c) {
+        table.setUint16(header + at + 2 * c, text.charCodeAt(c));
+      }
+      at += 2 * text.length;
+    });
+    return new Uint8Array(table.buffer);
+  }
+
+  // The bytes of a face renamed for a font-alias/ address; null for any
+  // other address.
+  function aliasFaceFor(input) {
+    const address = addressOf(input);
+    if (address === null || !address.startsWith(hostRoot + kAliasPrefix)) return null;
+    const name = decodeURIComponent(address.slice((hostRoot + kAliasPrefix).length));
+    const alias = kFaceAliases.find((each) => each.name === name);
+    const bytes = alias && window.tobrinHostFile && window.tobrinHostFile(alias.file);
+    return bytes ? renamedFace(bytes, name) : null;
+  }
+
   window.RufflePlayer = window.RufflePlayer || {};
   window.RufflePlayer.config = {
     polyfills: false,
@@ -266,26 +472,8 @@
     quality: pageOptions.get("quality") || "high",
     // Ruffle's log is only read when the program keeps a log.
     logLevel: logConsole ? "info" : "error",
-    // Device text in the fonts courseware names, as Windows names them
-    // (flashhost/linux/CMakeLists.txt makes the files). Ruffle takes every
-    // glyph of a text from one font, so each Chinese face draws Latin
-    // letters too, and calls a face by its first Unicode family name. A
-    // name it does not know is drawn in the sans face, WenQuanYi Micro Hei,
-    // whose first name is its Traditional Chinese one: so are 黑体, SimHei,
-    // 微软雅黑 and Microsoft YaHei. _serif and _typewriter are the Song face,
-    // whose Latin letters are serif and of one width, as Windows draws
-    // Chinese in them; typed Chinese shows in them too. Ruffle copies every
-    // face into every player, some 4.5 MiB for each name of a Chinese face
-    // (scripts/bench-fonts), so only the names courseware uses most have
-    // one. Ruffle's own font stays as the fallback, should these fail to load.
-    fontSources: [
-      "wqy-microhei-cjk.ttf",
-      "liberation-sans.ttc",
-      "liberation-serif.ttf",
-      "liberation-mono.ttf",
-      "arphic-song.ttc",
-      "arphic-kai.ttf",
-    ],
+    // Device text in the fonts courseware names (see kDeviceFonts).
+    fontSources: kDeviceFonts,
     defaultFonts: {
       sans: ["文泉驛微米黑", "Noto Sans"],
       serif: ["宋体", "Noto Sans"],
@@ -367,7 +555,8 @@
 
   let player = null;
   // Replaces the movie in layer 0; the program calls this.
-  function load(url) {
+  async function load(url) {
+    const thisLoad = ++loads;
     if (!player) {
       player = window.RufflePlayer.newest().createPlayer();
       const accelerationDialog =
@@ -380,7 +569,20 @@
     }
     // A movie's relative addresses lead from its own folder, as in the
     // Flash runtime's own host, not from the host page's.
-    const loading = player.load({ url: url, base: new URL(".", url).href, allowScriptAccess: true });
+    loadingUrl = url;
+    const names = await aliasesOfMovie(url);
+    for (const name of names) namedAliases.add(name);
+    // Another movie was asked for meanwhile: that one plays.
+    if (thisLoad !== loads) return;
+    const fontSources = kDeviceFonts.concat(
+      [...namedAliases].map((name) => hostRoot + kAliasPrefix + encodeURIComponent(name)),
+    );
+    const loading = player.load({
+      url: url,
+      base: new URL(".", url).href,
+      allowScriptAccess: true,
+      fontSources: fontSources,
+    });
     if (logConsole) loading.then(observeTraces);
   }
 

@@ -16,6 +16,13 @@ inline constexpr char kRufflePrefix[] = "ruffle/";
 inline constexpr char kMoviePrefix[] = "movie/";
 inline constexpr char kDiscPrefix[] = "disc/";
 
+// The device fonts the host page hands Ruffle, files beside the page, which
+// the build makes (page/CMakeLists.txt) and the program finds at start.
+inline constexpr const char* kDeviceFontFiles[] = {
+    "wqy-microhei-cjk.ttf", "liberation-sans.ttc", "liberation-serif.ttf",
+    "liberation-mono.ttf",  "arphic-song.ttc",     "arphic-kai.ttf",
+};
+
 // The functions the web process extension gives the host page.
 inline constexpr char kCallFunctionName[] = "tobrinCall";
 inline constexpr char kHostFileFunctionName[] = "tobrinHostFile";

@@ -6,6 +6,7 @@
 #include "base/linux/program_file.h"
 #include "base/text.h"
 #include "disc/linux/path_rules.h"
+#include "flashhost/linux/page/host_scheme.h"
 
 namespace flashhost {
 
@@ -39,20 +40,16 @@ HostFiles FindHostFiles() {
 }
 
 std::vector<HostFile> ListHostFiles(const HostFiles& files) {
-  return {
+  std::vector<HostFile> list = {
       {HostPageFile(files), true},
       {files.hostDir + "/host.js", true},
       {files.ruffleDir + "/ruffle.js", true},
       {RuffleModule(files.ruffleDir), true},
       {ExtensionFile(files), true},
-      // The device fonts: Ruffle's own font draws the Latin text without them.
-      {files.hostDir + "/wqy-microhei-cjk.ttf", false},
-      {files.hostDir + "/liberation-sans.ttc", false},
-      {files.hostDir + "/liberation-serif.ttf", false},
-      {files.hostDir + "/liberation-mono.ttf", false},
-      {files.hostDir + "/arphic-song.ttc", false},
-      {files.hostDir + "/arphic-kai.ttf", false},
   };
+  // The device fonts: Ruffle's own font draws the Latin text without them.
+  for (const char* font : kDeviceFontFiles) list.push_back({files.hostDir + "/" + font, false});
+  return list;
 }
 
 std::string HostPageFile(const HostFiles& files) {

@@ -20,8 +20,8 @@ namespace {
 
 class FontsTest : public ProgramTest {};
 
-// The face each name is drawn in, in the movie's order. A name the program
-// has no face for is drawn in the sans face, as an unknown name is.
+// The face each name is drawn in, in the movie's order; an unknown name in
+// the sans face. The movie names them all, so its player has every face.
 struct Name {
   const char* name;
   const char* face;
@@ -36,19 +36,19 @@ constexpr Name kNames[] = {
     {"_typewriter", "Song"},
     {"宋体", "Song"},
     {"SimSun", "Song"},
-    {"新宋体", "Hei"},
-    // Ruffle draws it in its monospace default, _typewriter's.
+    {"新宋体", "Song"},
     {"NSimSun", "Song"},
     {"黑体", "Hei"},
     {"SimHei", "Hei"},
     {"微软雅黑", "Hei"},
     {"Microsoft YaHei", "Hei"},
     {"楷体", "Kai"},
-    {"楷体_GB2312", "Hei"},
-    {"KaiTi", "Hei"},
-    {"仿宋", "Hei"},
-    {"仿宋_GB2312", "Hei"},
-    {"FangSong", "Hei"},
+    {"楷体_GB2312", "Kai"},
+    {"KaiTi", "Kai"},
+    // No free FangSong face: the Song face is the nearest.
+    {"仿宋", "Song"},
+    {"仿宋_GB2312", "Song"},
+    {"FangSong", "Song"},
     {"No Such Font", "Hei"},
 };
 constexpr int kRows = sizeof(kNames) / sizeof(kNames[0]);
@@ -117,9 +117,8 @@ TEST_F(FontsTest, DrawsEachNameInTheFaceWindowsGivesIt) {
   const auto [left, top] = *origin;
   // The last row up says the movie is drawn.
   ScreenPixels screen;
-  EXPECT_TRUE(Eventually([&] {
-    screen = ScreenPixels::Take();
-    return Inked(RowPixels(screen, left, top, kRows - 1)) > 100;
+  EXPECT_TRUE(WaitForScreen(screen, [&](const ScreenPixels& shown) {
+    return Inked(RowPixels(shown, left, top, kRows - 1)) > 100;
   })) << "the rows never showed";
 
   std::map<std::string, std::vector<uint32_t>> faces;

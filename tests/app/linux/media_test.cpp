@@ -116,9 +116,9 @@ TEST_F(MediaTest, VideoFilesShowTheirPicturesAndPlayTheirSound) {
   };
   ScreenPixels screen;
   auto shown = [&](const Clip& clip) { return screen.At(centre(clip).first, centre(clip).second); };
-  Eventually(
-      [&] {
-        screen = ScreenPixels::Take();
+  WaitForScreen(
+      screen,
+      [&](const ScreenPixels&) {
         for (const Clip& clip : kClips) {
           if (!ColoursNear(shown(clip), clip.colour, kVideoTolerance)) return false;
         }

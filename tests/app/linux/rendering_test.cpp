@@ -70,9 +70,8 @@ TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
   // frame's shaders compiled and the page composited: the cyan square says
   // the frame with the copies is up.
   ScreenPixels screen;
-  EXPECT_TRUE(Eventually([&] {
-    screen = ScreenPixels::Take();
-    return ColoursNear(screen.At(left + kNextFrame.x, top + kNextFrame.y), kNextFrame.drawn,
+  EXPECT_TRUE(WaitForScreen(screen, [&](const ScreenPixels& shown) {
+    return ColoursNear(shown.At(left + kNextFrame.x, top + kNextFrame.y), kNextFrame.drawn,
                        kTolerance);
   })) << "the frame with the copies never showed";
   ASSERT_FALSE(screen.Empty()) << "no screenshot";

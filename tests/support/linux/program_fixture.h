@@ -25,6 +25,7 @@
 #include "tests/support/argument_recorder.h"
 #include "tests/support/disc_image_maker.h"
 #include "tests/support/linux/movie_server.h"
+#include "tests/support/linux/screen_pixels.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -48,6 +49,18 @@ bool Eventually(Test test, std::chrono::seconds timeout = kStepTimeout) {
     std::this_thread::sleep_for(100ms);
   }
   return true;
+}
+
+// Takes screenshots into `screen` until `shows` holds of one, up to
+// `timeout`; `screen` keeps the last one taken either way.
+template <typename Shows>
+bool WaitForScreen(ScreenPixels& screen, Shows shows, std::chrono::seconds timeout = kStepTimeout) {
+  return Eventually(
+      [&] {
+        screen = ScreenPixels::Take();
+        return shows(screen);
+      },
+      timeout);
 }
 
 // A number or a string field of the flat JSON object the load movie reports.

@@ -6,40 +6,7 @@
 
 const test = require("node:test");
 const assert = require("node:assert");
-const fs = require("node:fs");
-const path = require("node:path");
-const vm = require("node:vm");
-
-const kHostJs = path.join(__dirname, "../../../../flashhost/linux/page/host.js");
-
-function loadPage() {
-  const fetched = [];
-  const page = {
-    location: new URL("tobrin://app/host.html"),
-    document: { addEventListener() {}, getElementById: () => null, readyState: "loading" },
-    navigator: {},
-    HTMLCanvasElement: class {},
-    addEventListener() {},
-    fetch: (input) => {
-      fetched.push(input instanceof Request ? input.url : String(input));
-      return Promise.resolve(new Response(""));
-    },
-    console,
-    URL,
-    URLSearchParams,
-    Request,
-    Response,
-    WebAssembly,
-    Promise,
-  };
-  page.window = page;
-  vm.createContext(page);
-  vm.runInContext(fs.readFileSync(kHostJs, "utf8"), page, { filename: kHostJs });
-  // What the page fetches for itself as it starts (its first movie) is not
-  // what the test follows.
-  fetched.length = 0;
-  return { page, fetched };
-}
+const { loadPage } = require("./host_page.js");
 
 // Where Ruffle sends `address`, taken from the folder of `movieUrl` (as Ruffle
 // takes a relative address from the first movie's folder, or as a movie

@@ -58,6 +58,38 @@ TEST(HostScheme, TheHostScriptNamesWhatTheProgramNames) {
   }
 }
 
+std::string FileText(const char* path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// Every quoted font file name in `text` at or after `from`, in order.
+std::vector<std::string> FontFilesIn(const std::string& text, std::size_t from = 0) {
+  std::vector<std::string> files;
+  const std::regex file(R"re("([a-z0-9-]+\.tt[cf])[|"])re");
+  for (auto match = std::sregex_iterator(text.begin() + static_cast<long>(from), text.end(), file);
+       match != std::sregex_iterator(); ++match) {
+    files.push_back((*match)[1].str());
+  }
+  return files;
+}
+
+TEST(HostScheme, TheBuildThePageAndTheProgramNameTheSameDeviceFonts) {
+  const std::vector<std::string> program(std::begin(flashhost::kDeviceFontFiles),
+                                         std::end(flashhost::kDeviceFontFiles));
+  const std::string script = HostScript();
+  const std::size_t list = script.find("const kDeviceFonts = [");
+  ASSERT_NE(list, std::string::npos);
+  const std::string scriptList = script.substr(list, script.find(']', list) - list + 1);
+  EXPECT_EQ(FontFilesIn(scriptList), program);
+  const std::string build = FileText(TOBRIN_PAGE_CMAKE);
+  const std::size_t fonts = build.find("set(device_fonts");
+  ASSERT_NE(fonts, std::string::npos) << TOBRIN_PAGE_CMAKE;
+  EXPECT_EQ(FontFilesIn(build.substr(fonts, build.find(')', fonts) - fonts)), program);
+}
+
 TEST(HostScheme, TheHostScriptWritesNoLevelOrPrefixOutsideItsBlock) {
   // Past the block, the script names the protocol only by its constants.
   const std::string script = HostScript();
