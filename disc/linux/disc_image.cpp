@@ -27,7 +27,6 @@ std::optional<DiscImage::Entry> ToEntry(const iso9660_stat_t& stat, std::uint8_t
   entry.size = stat.size;
   if (stat.rr.b3_rock == yep) {
     entry.name = diskName;
-    entry.runnable = !entry.folder && (stat.rr.st_mode & 0111) != 0;
   } else {
     std::string translated(diskName.size() + 1, '\0');
     int length = iso9660_name_translate_ext(diskName.c_str(), translated.data(), jolietLevel);

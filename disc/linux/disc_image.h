@@ -23,7 +23,6 @@ class DiscImage {
     bool folder = false;
     std::uint32_t firstBlock = 0;
     std::uint32_t size = 0;  // bytes
-    bool runnable = false;   // a file Rock Ridge gives an execute permission
   };
 
   // The image in the file at `path`; nothing when it is no ISO 9660 image

@@ -109,7 +109,6 @@ struct DesktopLinks::CopyOut {
   DesktopLinks* links;
   std::string copy;
   std::string named;
-  bool runnable;
 };
 
 DesktopLinks::DesktopLinks(const ServedRoots& roots, calllog::Sink& log)
@@ -218,7 +217,7 @@ void DesktopLinks::CopyOutAndOpen(const ServedFile& file, const std::string& dis
   // stay apart; a file copied out once is opened again as it is.
   const std::string copy = m_copies + "/" + discPath.substr(std::string_view(kDiscPrefix).size());
   if (g_file_test(copy.c_str(), G_FILE_TEST_IS_REGULAR)) {
-    OpenDocument(copy, named, file.entry.runnable);
+    OpenDocument(copy, named, false);
     return;
   }
   goffset size = 0;
@@ -256,9 +255,9 @@ void DesktopLinks::CopyOutAndOpen(const ServedFile& file, const std::string& dis
                               ": it cannot be copied out of the disc image");
           return;
         }
-        pending->links->OpenDocument(pending->copy, pending->named, pending->runnable);
+        pending->links->OpenDocument(pending->copy, pending->named, false);
       },
-      new CopyOut{m_alive, this, copy, named, file.entry.runnable});
+      new CopyOut{m_alive, this, copy, named});
   g_object_unref(out);
   g_object_unref(in);
 }

@@ -7,7 +7,6 @@
 
 #include "base/text.h"
 #include "flashhost/linux/page/host_scheme.h"
-#include "flashhost/linux/page/ruffle_workarounds.h"
 
 namespace flashhost {
 
@@ -70,7 +69,7 @@ LinkedPlace DiscFile(char drive, std::string_view path) {
 
 LinkedPlace ReadLink(std::string_view uri) {
   if (StartsWith(uri, "http://") || StartsWith(uri, "https://")) {
-    return {LinkedPlace::Kind::kWeb, ruffle_workarounds::LinkAsWritten(uri)};
+    return {LinkedPlace::Kind::kWeb, std::string(uri)};
   }
   const std::string discRoot = std::string(kHostOrigin) + kDiscPrefix;
   if (StartsWith(uri, discRoot)) {

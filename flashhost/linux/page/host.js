@@ -21,10 +21,9 @@
   const kTraceLevel = "t";
   const kFirstFrameLevel = "f";
 
-  // What the page relies on of Ruffle 0.6.0's inner workings, which is why
-  // package-lock.json pins it; the program's one is in ruffle_workarounds.h.
-  // Before moving to another Ruffle, check each in its sources and run the
-  // tests named.
+  // What the Linux program relies on of Ruffle 0.6.0's inner workings, all of
+  // it here, which is why package-lock.json pins it. Before moving to another
+  // Ruffle, check each in its sources and run the tests named.
   //
   // ExternalInterface.call(name, ...args) runs as
   //   new Function(`return (${name})(...arguments);`)(...args)
@@ -39,6 +38,21 @@
   // The element id of the hidden text box Ruffle takes typed text from
   // (InputMethodTest).
   const kTypingBoxId = "virtual-keyboard";
+  // Ruffle's web build writes a movie's trace() lines into its own log too,
+  // from its log adapter ("INFO ruffle_web::log_adapter: ..."); the trace
+  // observer brings them already, so the page hands those lines on once
+  // (host_page_workarounds).
+  const kTraceLogOrigin = "log_adapter";
+  // Ruffle opens an ActionScript 3 movie's navigateToURL by submitting a form
+  // of the request's variables; with none, a GET form's address gains a bare
+  // "?" ("http://example.com/a?"), which Flash never adds. Such a form is
+  // submitted as a POST, which adds nothing: the program opens the address
+  // the movie wrote and sends nothing of the form (host_page_workarounds).
+  const nativeSubmit = HTMLFormElement.prototype.submit;
+  HTMLFormElement.prototype.submit = function () {
+    if (this.method === "get" && this.elements.length === 0) this.method = "post";
+    return nativeSubmit.call(this);
+  };
 
   // What the program sets in the page's address.
   const pageOptions = new URLSearchParams(location.search);
@@ -226,7 +240,8 @@
     for (const method of Object.keys(kConsoleLevels)) {
       const native = console[method];
       console[method] = function () {
-        window.tobrinConsole(kConsoleLevels[method], consoleText(arguments));
+        const text = consoleText(arguments);
+        if (!text.includes(kTraceLogOrigin)) window.tobrinConsole(kConsoleLevels[method], text);
         return native.apply(console, arguments);
       };
     }

@@ -11,7 +11,8 @@ void ReceiveConsoleLine(char level, const std::string& line, calllog::Sink& log)
     calllog::ReportOnce(log, "note", line);
     return;
   }
-  if (auto logged = ConsoleLineToLog(level, line)) log.Write(logged->kind, logged->text);
+  const ConsoleLine logged = ConsoleLineToLog(level, line);
+  log.Write(logged.kind, logged.text);
 }
 
 }  // namespace flashhost

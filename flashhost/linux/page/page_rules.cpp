@@ -1,7 +1,6 @@
 #include "flashhost/linux/page/page_rules.h"
 
 #include "base/text.h"
-#include "flashhost/linux/page/ruffle_workarounds.h"
 
 namespace flashhost {
 
@@ -19,10 +18,7 @@ ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
   std::string kind = level == kErrorLevel     ? "console-error"
                      : level == kWarningLevel ? "console-warning"
                                               : "console";
-  if (StartsWith(line, "INFO ") &&
-      line.find(ruffle_workarounds::kTraceLogOrigin) != std::string_view::npos) {
-    kind = "trace";
-  } else if (StartsWith(line, "WARN ")) {
+  if (StartsWith(line, "WARN ")) {
     kind = "ruffle-warning";
   } else if (StartsWith(line, "ERROR ")) {
     kind = "ruffle-error";
@@ -37,11 +33,9 @@ ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
   return {kind, std::string(message == std::string_view::npos ? line : line.substr(message + 1))};
 }
 
-std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line) {
+ConsoleLine ConsoleLineToLog(char level, std::string_view line) {
   if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
-  ConsoleLine classified = ClassifyConsoleLine(level, line);
-  if (classified.kind == "trace") return std::nullopt;
-  return classified;
+  return ClassifyConsoleLine(level, line);
 }
 
 }  // namespace flashhost

@@ -28,13 +28,12 @@ struct ConsoleLine {
 };
 
 // A console line of level `level` (kLogLevel to kDebugLevel). Ruffle writes
-// its log as "LEVEL origin message", the movie's trace() lines from its log
-// adapter; other lines are the page's own.
+// its log as "LEVEL origin message"; other lines are the page's own.
 ConsoleLine ClassifyConsoleLine(char level, std::string_view line);
 
-// What a line the page hands over is in the call log, or nothing: the
-// trace observer brings the movie's trace() lines, which Ruffle's log then
-// repeats in its own wording.
-std::optional<ConsoleLine> ConsoleLineToLog(char level, std::string_view line);
+// What a line the page hands over is in the call log: a movie's trace()
+// line (kTraceLevel, from Ruffle's trace observer) as it is, a console line
+// classified.
+ConsoleLine ConsoleLineToLog(char level, std::string_view line);
 
 }  // namespace flashhost

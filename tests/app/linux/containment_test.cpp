@@ -24,10 +24,12 @@ TEST_F(ProgramTest, LinksGoToTheBrowserAndThePlayerStays) {
   ASSERT_EQ(NextReport(kStartTimeout).first, "/index");
 
   // Had the page followed a link in its own window, the server would see
-  // "/away" next, or nothing at all.
-  for (std::string link :
-       {"_self " + server.Origin() + "/away?a=1", std::string("_blank https://example.com/x?b=2"),
-        std::string("_self start"), std::string("_self file:///etc/passwd")}) {
+  // "/away" next, or nothing at all. A link the web view has not yet taken
+  // up is dropped for the next one, as in a browser: the one asserted
+  // comes last.
+  for (std::string link : {std::string("_self start"), std::string("_self file:///etc/passwd"),
+                           "_self " + server.Origin() + "/away?a=1",
+                           std::string("_blank https://example.com/x?b=2")}) {
     server.Answer("link:" + link + "\n!report\n");
     ASSERT_EQ(NextReport().first, "/index") << link;
   }
@@ -35,8 +37,8 @@ TEST_F(ProgramTest, LinksGoToTheBrowserAndThePlayerStays) {
   EXPECT_EQ(NextReport(), std::make_pair(std::string("/index"), std::string("[\"1\"]")));
 
   // A link in a new window reaches the browser; nothing but web addresses
-  // ever does. (One run in CI lost the link in the movie's own window: its
-  // arrival is not asserted.)
+  // ever does. (The link in the movie's own window may be dropped for the
+  // next: its arrival is not asserted.)
   const NotedStart self{server.Origin() + "/away?a=1"};
   const NotedStart blank{"https://example.com/x?b=2"};
   EXPECT_TRUE(Eventually([&] {

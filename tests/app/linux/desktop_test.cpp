@@ -55,7 +55,8 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
   std::ofstream(disc / "docs/page.htm") << "<html><body>a worksheet</body></html>";
   std::ofstream(disc / "setup.exe") << "MZ a program";
   std::ofstream(disc / "start.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
-  // A document that may be run where it lies is a program too.
+  // A document that may be run where it lies is a program too; an image
+  // keeps no such permission (its Joliet names, which are read, have none).
   std::ofstream(disc / "docs/notes.pdf") << "%PDF-1.4 notes";
   fs::permissions(disc / "docs/notes.pdf", fs::perms::owner_exec, fs::perm_options::add);
   const std::vector<std::string> links = {
@@ -73,25 +74,35 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
     SCOPED_TRACE(played.string());
     fs::remove(base / "viewed");
     fs::remove(base / "browsed");
-    const fs::path log = base / "links.log";
+    const fs::path log = base / (played == disc ? "folder.log" : "image.log");
     Start("", {"--log=" + log.string(), played.string()});
     ASSERT_EQ(NextReport(kStartTimeout),
               std::make_pair(std::string("/links"), std::string("ready")));
     server.Answer("");
+    // Each decision is a line of the log. A link the web view has not yet
+    // taken up is dropped for the next one, as in a browser: each is clicked
+    // once the one before is decided.
+    auto decided = [&] {
+      const std::string said = Content(log);
+      std::size_t lines = 0;
+      for (std::size_t at = said.find(" link "); at != std::string::npos;
+           at = said.find(" link ", at + 1)) {
+        ++lines;
+      }
+      return lines;
+    };
     for (std::size_t i = 1; i <= links.size(); ++i) {
       Click();
       ASSERT_EQ(NextReport().second, "opened " + std::to_string(i)) << links[i - 1];
       server.Answer("");
+      ASSERT_TRUE(Eventually([&] { return decided() == i; })) << links[i - 1] << "\n"
+                                                              << Content(log);
     }
-    // Each decision is a line of the log; the last one comes last.
-    ASSERT_TRUE(Eventually([&] {
-      return Content(log).find("E:\\docs\\notes.pdf") != std::string::npos;
-    })) << Content(log);
 
     // The documents reach the viewer with the disc's content (out of the
     // image, as a copy), the web address the browser.
     std::vector<NotedStart> viewed = NotedStarts(base / "viewed");
-    ASSERT_EQ(viewed.size(), 2u) << Content(base / "viewed");
+    ASSERT_EQ(viewed.size(), played == disc ? 2u : 3u) << Content(base / "viewed");
     EXPECT_EQ(Content(viewed[0].at(0)), "%PDF-1.4 the teacher's guide");
     EXPECT_EQ(Content(viewed[1].at(0)), "<html><body>a worksheet</body></html>");
     EXPECT_EQ(NotedStarts(base / "browsed"),
@@ -99,7 +110,8 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
     const std::string said = Content(log);
     EXPECT_NE(said.find("link refused E:\\setup.exe"), std::string::npos) << said;
     EXPECT_NE(said.find("link refused E:\\START.desktop"), std::string::npos) << said;
-    EXPECT_NE(said.find("link refused E:\\docs\\notes.pdf"), std::string::npos) << said;
+    EXPECT_EQ(said.find("link refused E:\\docs\\notes.pdf") != std::string::npos, played == disc)
+        << said;
 
     Shell("wmctrl -c Lirasol");
     ASSERT_TRUE(Exited());

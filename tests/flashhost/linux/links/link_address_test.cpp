@@ -16,8 +16,7 @@ TEST(LinkAddress, LinksAreReadAsAMovieMadeForWindowsMeansThem) {
     const char* address;
   } cases[] = {
       {"http://example.com/a?b=1", Kind::kWeb, "http://example.com/a?b=1"},
-      // Ruffle adds a bare "?" to a navigateToURL without variables.
-      {"https://example.com/a?", Kind::kWeb, "https://example.com/a"},
+      {"https://example.com/a?", Kind::kWeb, "https://example.com/a?"},
       {"tobrin://app/disc/E/docs/guide.pdf", Kind::kDiscFile, "disc/E/docs/guide.pdf"},
       {"tobrin://app/disc/E/docs/guide.pdf?", Kind::kDiscFile, "disc/E/docs/guide.pdf"},
       {"tobrin://app/disc/E/docs%5Cpage.htm#top", Kind::kDiscFile, "disc/E/docs/page.htm"},

@@ -1,7 +1,9 @@
 // host.js in a bare page, for node's tests: what the page fetches is
 // recorded and answered by `answer` (an empty body unless it says
 // otherwise), the web process's reader of the host's files is `hostFile`,
-// and Ruffle is a stand-in whose player records what it is asked to load.
+// its other functions are `extension`'s, the page's address has the query
+// `search`, its console is `console`, and Ruffle is a stand-in whose
+// player records what it is asked to load.
 "use strict";
 
 const fs = require("node:fs");
@@ -10,7 +12,13 @@ const vm = require("node:vm");
 
 const kHostJs = path.join(__dirname, "../../../../flashhost/linux/page/host.js");
 
-function loadPage({ answer = () => null, hostFile = () => null } = {}) {
+function loadPage({
+  answer = () => null,
+  hostFile = () => null,
+  search = "",
+  extension = {},
+  console: pageConsole = { ...console },
+} = {}) {
   const fetched = [];
   const loaded = [];
   const player = {
@@ -21,7 +29,7 @@ function loadPage({ answer = () => null, hostFile = () => null } = {}) {
     },
   };
   const page = {
-    location: new URL("tobrin://app/host.html"),
+    location: new URL("tobrin://app/host.html" + search),
     document: {
       addEventListener() {},
       getElementById: (id) => (id === "stage" ? { appendChild() {}, addEventListener() {} } : null),
@@ -29,6 +37,11 @@ function loadPage({ answer = () => null, hostFile = () => null } = {}) {
     },
     navigator: {},
     HTMLCanvasElement: class {},
+    HTMLFormElement: class {
+      submit() {
+        this.submitted = this.method;
+      }
+    },
     addEventListener() {},
     fetch: (input) => {
       const address = input instanceof Request ? input.url : String(input);
@@ -36,7 +49,8 @@ function loadPage({ answer = () => null, hostFile = () => null } = {}) {
       return Promise.resolve(new Response(answer(address) || ""));
     },
     tobrinHostFile: hostFile,
-    console,
+    ...extension,
+    console: pageConsole,
     URL,
     URLSearchParams,
     Request,

@@ -52,8 +52,6 @@ TEST(PageRules, ConsoleLinesAreClassifiedForTheCallLog) {
     const char* text;
   };
   const std::vector<Case> cases = {
-      {'i', "INFO ruffle_web::log_adapter a line the movie traced", "trace",
-       "a line the movie traced"},
       {'w', "WARN ruffle_core::font Unknown device font \"Arial\"", "ruffle-warning",
        "Unknown device font \"Arial\""},
       {'e', "ERROR ruffle_web Error creating wgpu webgl renderer: no", "ruffle-error",
@@ -74,11 +72,11 @@ TEST(PageRules, ConsoleLinesAreClassifiedForTheCallLog) {
   }
 }
 
-TEST(PageRules, TraceLinesComeFromTheTraceObserverAlone) {
+TEST(PageRules, TraceLinesAreLoggedAsTheMovieTracedThem) {
   struct Case {
     char level;
     const char* line;
-    std::optional<std::string> kind;
+    const char* kind;
     const char* text;
   };
   const std::vector<Case> cases = {
@@ -86,19 +84,15 @@ TEST(PageRules, TraceLinesComeFromTheTraceObserverAlone) {
       {'t', "", "trace", ""},
       {'t', "INFO ruffle_web Creating Canvas renderer...", "trace",
        "INFO ruffle_web Creating Canvas renderer..."},
-      // Ruffle's log repeats what the observer brought.
-      {'i', "INFO ruffle_web::log_adapter a line the movie traced", std::nullopt, ""},
       {'w', "WARN ruffle_core::font Unknown device font \"Arial\"", "ruffle-warning",
        "Unknown device font \"Arial\""},
       {'l', "INFO ruffle_web Creating Canvas renderer...", "ruffle", "Creating Canvas renderer..."},
       {'e', "TypeError: x is undefined", "console-error", "TypeError: x is undefined"},
   };
   for (const Case& c : cases) {
-    std::optional<ConsoleLine> logged = ConsoleLineToLog(c.level, c.line);
-    ASSERT_EQ(logged.has_value(), c.kind.has_value()) << c.line;
-    if (!logged) continue;
-    EXPECT_EQ(logged->kind, *c.kind) << c.line;
-    EXPECT_EQ(logged->text, c.text) << c.line;
+    const ConsoleLine logged = ConsoleLineToLog(c.level, c.line);
+    EXPECT_EQ(logged.kind, c.kind) << c.line;
+    EXPECT_EQ(logged.text, c.text) << c.line;
   }
 }
 
