@@ -582,8 +582,7 @@
       player.addEventListener("loadedmetadata", checkRenderer);
       document.getElementById("stage").appendChild(player);
     }
-    // A movie's relative addresses lead from its own folder, as in the
-    // Flash runtime's own host, not from the host page's.
+    // The faces its movie names are the player's from the start.
     loadingUrl = url;
     const names = await aliasesOfMovie(url);
     for (const name of names) namedAliases.add(name);
@@ -592,6 +591,8 @@
     const fontSources = kDeviceFonts.concat(
       [...namedAliases].map((name) => hostRoot + kAliasPrefix + encodeURIComponent(name)),
     );
+    // A movie's relative addresses lead from its own folder, as in the
+    // Flash runtime's own host, not from the host page's.
     const loading = player.load({
       url: url,
       base: new URL(".", url).href,

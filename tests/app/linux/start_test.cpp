@@ -209,11 +209,19 @@ TEST_F(ProgramTest, SignalsEndTheRunCleanlyAndLeftoversOfDeadRunsGo) {
     fs::create_directories(folder);
     std::ofstream(folder / "calls") << "";
   }
+  // So did the documents it copied out of a disc image, in the program's cache.
+  const char* cacheEnv = getenv("XDG_CACHE_HOME");
+  const fs::path cache =
+      cacheEnv && *cacheEnv ? fs::path(cacheEnv) : fs::path(getenv("HOME")) / ".cache";
+  const fs::path copies = cache / "tobrin/documents" / ("run-" + std::to_string(dead) + "-Ab1Cd2");
+  fs::create_directories(copies / "E/docs");
+  std::ofstream(copies / "E/docs/guide.pdf") << "%PDF";
   WriteIndexCalls("getRunPath\n");
   for (int signal : {SIGTERM, SIGINT, SIGHUP}) {
     StartWithDisc();
     ASSERT_EQ(NextReport(kStartTimeout).first, "/index") << signal;
     EXPECT_FALSE(fs::exists(leftover)) << signal;
+    EXPECT_FALSE(fs::exists(copies)) << signal;
     EXPECT_TRUE(fs::exists(running / "calls")) << signal;
     EXPECT_TRUE(fs::exists(lookAlike / "calls")) << signal;
     const fs::path own = SocketFolderOf(pid);
