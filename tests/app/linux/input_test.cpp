@@ -155,6 +155,21 @@ TEST_F(InputMethodTest, TheMovieGetsWhatTheInputMethodCommitsOnceAtItsField) {
   Shell("xdotool type --delay 30 nihao");
   Shell("xdotool key Return F2");
   EXPECT_EQ(NextTyped(), Typed("nihao", "10"));
+
+  // A press on the field being typed into keeps the input method on it.
+  Shell("xdotool mousemove " + std::to_string(pressX) + " " + std::to_string(pressY) + " click 1");
+  ASSERT_EQ(NextTyped().first, "pressed");
+  Shell("xdotool type --delay 30 nihao");
+  Shell("xdotool key space F2");
+  EXPECT_EQ(NextTyped(), Typed("你好", "4"));
+
+  // A press beside it leaves no field to type into: keys reach the movie as
+  // keys, none taken by the input method.
+  Shell("xdotool mousemove " + std::to_string(pressX) + " " + std::to_string(pressY - 150) +
+        " click 1");
+  Shell("xdotool sleep 0.5 type --delay 30 abc");
+  Shell("xdotool key F2");
+  EXPECT_EQ(NextTyped(), Typed("", "6"));
 }
 
 // The test X server's keyboard with dead keys, as many European users type,
