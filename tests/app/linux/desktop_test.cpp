@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ class DesktopTest : public ProgramTest {
     for (std::size_t end; (end = types.find(';')) != std::string::npos; types.erase(0, end + 1)) {
       list << types.substr(0, end) << "=test-viewer.desktop\n";
     }
+    // Nothing opens an OpenDocument text, whatever the machine has.
+    list << "[Removed Associations]\n" << kUnopened << "=";
+    std::istringstream registered(Shell(std::string("gio mime ") + kUnopened));
+    for (std::string line; std::getline(registered, line);) {
+      if (line.size() > 9 && line.compare(line.size() - 8, 8, ".desktop") == 0) {
+        list << line.substr(line.find_first_not_of(" \t")) << ";";
+      }
+    }
+    list << "\n";
   }
 
   // Clicks the middle of the player window once it shows.
@@ -40,6 +50,7 @@ class DesktopTest : public ProgramTest {
     Shell("xdotool mousemove --window " + window + " 300 300 click 1");
   }
 
+  static constexpr const char* kUnopened = "application/vnd.oasis.opendocument.text";
   static constexpr const char* kViewed =
       "application/pdf;text/html;application/x-ms-dos-executable;application/x-msdownload;"
       "application/x-desktop;";
@@ -52,6 +63,7 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
   fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "index.swf");
   fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "book.swf");
   std::ofstream(disc / "docs/guide.pdf") << "%PDF-1.4 the teacher's guide";
+  std::ofstream(disc / "docs/sheet.odt") << "PK\x03\x04 a worksheet";
   std::ofstream(disc / "docs/page.htm") << "<html><body>a worksheet</body></html>";
   std::ofstream(disc / "setup.exe") << "MZ a program";
   std::ofstream(disc / "start.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
@@ -60,8 +72,15 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
   std::ofstream(disc / "docs/notes.pdf") << "%PDF-1.4 notes";
   fs::permissions(disc / "docs/notes.pdf", fs::perms::owner_exec, fs::perm_options::add);
   const std::vector<std::string> links = {
-      "_blank docs/Guide.PDF", "_self docs\\page.htm", "_blank http://example.com/course",
-      "_blank setup.exe",      "- E:\\START.desktop",  "_blank docs/notes.pdf",
+      "_blank docs/Guide.PDF",
+      "_self docs\\page.htm",
+      "_blank http://example.com/course",
+      "_blank setup.exe",
+      "- E:\\START.desktop",
+      "_blank docs/notes.pdf",
+      // Nothing opens it: the user is told once.
+      "_blank docs/sheet.odt",
+      "_blank docs/sheet.odt",
   };
   std::ofstream list(disc / "links.txt");
   list << server.Origin() << "/links\n";
@@ -97,6 +116,15 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
       server.Answer("");
       ASSERT_TRUE(Eventually([&] { return decided() == i; })) << links[i - 1] << "\n"
                                                               << Content(log);
+      if (i == 7) {
+        ASSERT_TRUE(
+            Eventually([&] { return Content(log).find(" message ") != std::string::npos; }));
+        // The message beside the player window, under the program's name,
+        // which the user closes.
+        ASSERT_FALSE(WaitForWindow("tobrin").empty()) << Shell("wmctrl -l");
+        Shell("xdotool key Return");
+        ASSERT_TRUE(Eventually([] { return FindWindow("tobrin").empty(); }));
+      }
     }
 
     // The documents reach the viewer with the disc's content (out of the
@@ -112,6 +140,9 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
     EXPECT_NE(said.find("link refused E:\\START.desktop"), std::string::npos) << said;
     EXPECT_EQ(said.find("link refused E:\\docs\\notes.pdf") != std::string::npos, played == disc)
         << said;
+    const std::size_t told = said.find(" message No application on this computer opens ");
+    EXPECT_NE(told, std::string::npos) << said;
+    EXPECT_EQ(said.find(" message ", told + 1), std::string::npos) << said;
 
     Shell("wmctrl -c Lirasol");
     ASSERT_TRUE(Exited());
