@@ -160,9 +160,10 @@ void DesktopLinks::OpenDiscFile(const std::string& discPath) {
     Say("failed " + named + ": no such file on the disc");
     return;
   }
-  // Refused by its name before anything is copied.
+  // A program by its name is refused before anything is copied; what a
+  // file without a telling name is, its bytes say.
   const std::string name = file->path.substr(file->path.rfind('/') + 1);
-  std::string why = WhyNotADocument(name, GuessType(name, nullptr), "", false);
+  std::string why = WhyAProgram(name, GuessType(name, nullptr), "", false);
   if (!why.empty()) {
     Say("refused " + named + ": " + why);
     return;

@@ -71,8 +71,8 @@ std::string Described(const std::string& type) {
 
 }  // namespace
 
-std::string WhyNotADocument(std::string_view name, const std::string& type,
-                            const std::string& sniffed, bool executable) {
+std::string WhyAProgram(std::string_view name, const std::string& type, const std::string& sniffed,
+                        bool executable) {
   std::size_t dot = name.rfind('.');
   if (dot != std::string_view::npos) {
     std::string extension(name.substr(dot + 1));
@@ -86,9 +86,16 @@ std::string WhyNotADocument(std::string_view name, const std::string& type,
   for (const std::string& kind : {type, sniffed}) {
     if (IsProgramType(kind)) return "a program or launcher (" + Described(kind) + ")";
   }
-  if (!IsDocumentType(type))
-    return "not a kind of document a course hands out (" + Described(type) + ")";
   return "";
+}
+
+std::string WhyNotADocument(std::string_view name, const std::string& type,
+                            const std::string& sniffed, bool executable) {
+  std::string why = WhyAProgram(name, type, sniffed, executable);
+  if (why.empty() && !IsDocumentType(type)) {
+    why = "not a kind of document a course hands out (" + Described(type) + ")";
+  }
+  return why;
 }
 
 }  // namespace flashhost

@@ -8,10 +8,15 @@
 
 namespace flashhost {
 
-// Why the file `name` is not handed to the desktop, in plain words; "" when
-// it may be. `type` is the content type GIO makes of its name and first
-// bytes, `sniffed` of its bytes alone ("" before they are read);
+// Why the file `name` is a program or a launcher, in plain words; "" when
+// nothing says so. `type` is the content type GIO makes of its name and
+// first bytes, `sniffed` of its bytes alone ("" before they are read);
 // `executable` whether the file may be run where it lies.
+std::string WhyAProgram(std::string_view name, const std::string& type, const std::string& sniffed,
+                        bool executable);
+
+// Why the file is not handed to the desktop, in plain words: a program, or
+// no kind of document; "" when it may be.
 std::string WhyNotADocument(std::string_view name, const std::string& type,
                             const std::string& sniffed, bool executable);
 

@@ -49,3 +49,12 @@ TEST(DocumentRules, DocumentsOpenAndProgramsNever) {
 }
 
 }  // namespace
+
+// Before its bytes are read, a file is refused only when its name says it is
+// a program: a name that tells nothing waits for the bytes.
+TEST(DocumentRules, ANameAloneRefusesOnlyPrograms) {
+  EXPECT_NE(flashhost::WhyAProgram("setup.exe", "application/x-ms-dos-executable", "", false), "");
+  EXPECT_NE(flashhost::WhyAProgram("install.sh", "application/x-shellscript", "", false), "");
+  EXPECT_EQ(flashhost::WhyAProgram("GUIDE", "application/octet-stream", "", false), "");
+  EXPECT_EQ(flashhost::WhyAProgram("guide.pdf", "application/pdf", "", false), "");
+}
