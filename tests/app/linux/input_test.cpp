@@ -59,7 +59,27 @@ class TypingTest : public ProgramTest {
   int pressX = 0, pressY = 0;
 };
 
-class InputMethodTest : public TypingTest {
+// Typing through an input method on a session bus of the test's own, which
+// the input method and the program share.
+class SessionBusTest : public TypingTest {
+ protected:
+  void StartSessionBus() {
+    std::string bus = Shell("dbus-daemon --session --fork --print-address=1 --print-pid=1");
+    std::size_t end = bus.find('\n');
+    ASSERT_NE(end, std::string::npos) << "dbus-daemon did not start";
+    busPid = std::atoi(bus.c_str() + end + 1);
+    setenv("DBUS_SESSION_BUS_ADDRESS", bus.substr(0, end).c_str(), 1);
+  }
+
+  void TearDown() override {
+    TypingTest::TearDown();
+    if (busPid > 0) kill(busPid, SIGTERM);
+  }
+
+  pid_t busPid = -1;
+};
+
+class InputMethodTest : public SessionBusTest {
  protected:
   void SetUp() override {
     TypingTest::SetUp();
@@ -67,12 +87,7 @@ class InputMethodTest : public TypingTest {
         !fs::exists("/usr/share/fcitx5/inputmethod/pinyin.conf")) {
       GTEST_SKIP() << "fcitx5 with its pinyin engine is not installed (scripts/install-deps)";
     }
-    // A session bus of the test's own, which fcitx5 and the program share.
-    std::string bus = Shell("dbus-daemon --session --fork --print-address=1 --print-pid=1");
-    std::size_t end = bus.find('\n');
-    ASSERT_NE(end, std::string::npos) << "dbus-daemon did not start";
-    busPid = std::atoi(bus.c_str() + end + 1);
-    setenv("DBUS_SESSION_BUS_ADDRESS", bus.substr(0, end).c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(StartSessionBus());
 
     // Pinyin is the input method that fcitx5-remote -o turns on; until then
     // keys pass as they are. No cloud, no predictions: the candidates come
@@ -108,16 +123,14 @@ class InputMethodTest : public TypingTest {
   }
 
   void TearDown() override {
-    TypingTest::TearDown();
     if (inputMethodPid > 0) {
       kill(inputMethodPid, SIGTERM);
       waitpid(inputMethodPid, nullptr, 0);
     }
-    if (busPid > 0) kill(busPid, SIGTERM);
+    SessionBusTest::TearDown();
   }
 
   pid_t inputMethodPid = -1;
-  pid_t busPid = -1;
 };
 
 TEST_F(InputMethodTest, TheMovieGetsWhatTheInputMethodCommitsOnceAtItsField) {
@@ -170,6 +183,51 @@ TEST_F(InputMethodTest, TheMovieGetsWhatTheInputMethodCommitsOnceAtItsField) {
   Shell("xdotool sleep 0.5 type --delay 30 abc");
   Shell("xdotool key F2");
   EXPECT_EQ(NextTyped(), Typed("", "6"));
+}
+
+// ibus with its libpinyin engine, the other input method Chinese users have.
+class IbusTest : public SessionBusTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    if (Shell("command -v ibus-daemon ibus").empty() ||
+        !fs::exists("/usr/share/ibus/component/libpinyin.xml")) {
+      GTEST_SKIP() << "ibus with its libpinyin engine is not installed (scripts/install-deps)";
+    }
+    ASSERT_NO_FATAL_FAILURE(StartSessionBus());
+    // Its notes in a folder of the test's own; the program finds it by its
+    // address.
+    ibus = "XDG_CONFIG_HOME=" + (base / "ibus-config").string() + " ibus";
+    Shell(ibus + "-daemon --panel=disable --xim --replace --daemonize");
+    ASSERT_TRUE(Eventually([&] {
+      address = Shell(ibus + " address");
+      address = address.substr(0, address.find('\n'));
+      return !address.empty() && address != "(null)";
+    })) << "ibus-daemon did not start";
+    ibus = "IBUS_ADDRESS='" + address + "' " + ibus;
+    setenv("IBUS_ADDRESS", address.c_str(), 1);
+    setenv("GTK_IM_MODULE", "ibus", 1);
+    setenv("XMODIFIERS", "@im=ibus", 1);
+  }
+
+  void TearDown() override {
+    if (!address.empty()) Shell(ibus + " exit");
+    SessionBusTest::TearDown();
+  }
+
+  std::string ibus;  // the command, with the test's own daemon
+  std::string address;
+};
+
+TEST_F(IbusTest, TheMovieGetsWhatIbusCommits) {
+  ASSERT_NO_FATAL_FAILURE(PressTheField());
+  ASSERT_TRUE(Eventually([&] {
+    Shell(ibus + " engine libpinyin");
+    return Shell(ibus + " engine") == "libpinyin\n";
+  }));
+  Shell("xdotool type --delay 30 nihao");
+  Shell("xdotool key space F2");
+  EXPECT_EQ(NextTyped(), Typed("你好", "4"));
 }
 
 // The test X server's keyboard with dead keys, as many European users type,
