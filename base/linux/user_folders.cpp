@@ -11,16 +11,11 @@ namespace userfolders {
 
 namespace {
 
-bool IsFolder(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 // A folder this user can write in: made when missing.
 bool CanWriteIn(const std::string& path) {
   if (!g_path_is_absolute(path.c_str())) return false;
   if (g_mkdir_with_parents(path.c_str(), 0700) != 0) return false;
-  return IsFolder(path) && access(path.c_str(), W_OK | X_OK) == 0;
+  return g_file_test(path.c_str(), G_FILE_TEST_IS_DIR) && access(path.c_str(), W_OK | X_OK) == 0;
 }
 
 // A folder only this user may enter, or not.
@@ -84,7 +79,8 @@ bool StandIn(const char* variable, const char* name) {
 
 std::string MakeUsable() {
   const std::string home = HomeFolder();
-  const bool homeMissing = !g_path_is_absolute(home.c_str()) || !IsFolder(home);
+  const bool homeMissing =
+      !g_path_is_absolute(home.c_str()) || !g_file_test(home.c_str(), G_FILE_TEST_IS_DIR);
   if (homeMissing) StandIn("HOME", "home");
   const std::string usedHome = std::getenv("HOME") ? std::getenv("HOME") : home;
   if (!CanWriteIn(XdgFolder("XDG_CACHE_HOME", usedHome, ".cache"))) {

@@ -72,13 +72,6 @@ std::string GuessType(const std::string& name, const std::string* bytes) {
   return guessed;
 }
 
-std::string Described(const std::string& type) {
-  gchar* description = g_content_type_get_description(type.c_str());
-  std::string described = description;
-  g_free(description);
-  return described;
-}
-
 GAppLaunchContext* NewLaunchContext() {
   if (GdkDisplay* display = gdk_display_get_default()) {
     return G_APP_LAUNCH_CONTEXT(gdk_display_get_app_launch_context(display));
@@ -115,11 +108,11 @@ DesktopLinks::DesktopLinks(const ServedRoots& roots, calllog::Sink& log)
     : m_roots(roots), m_log(log) {
   const std::string cache = userfolders::ProgramCache();
   if (cache.empty()) return;
-  runfolders::ForEachLeftover(cache + "/" + kCopiesFolder, kRunPrefix,
-                              [](const std::string& folder) {
-                                std::error_code ignored;
-                                std::filesystem::remove_all(folder, ignored);
-                              });
+  m_copiesParent = cache + "/" + kCopiesFolder;
+  runfolders::ForEachLeftover(m_copiesParent, kRunPrefix, [](const std::string& folder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+  });
 }
 
 DesktopLinks::~DesktopLinks() {
@@ -187,15 +180,16 @@ void DesktopLinks::OpenDocument(const std::string& path, const std::string& name
   }
   GAppInfo* app = g_app_info_get_default_for_type(type.c_str(), FALSE);
   if (!app) {
-    SayNothingOpens(type, "No application on this computer opens " + Described(type) +
+    SayNothingOpens(type, "No application on this computer opens " + DescribedType(type) +
                               " files, so " + named + " cannot be shown.");
     return;
   }
   GFile* file = g_file_new_for_path(path.c_str());
   gchar* uri = g_file_get_uri(file);
   why = Launch(app, uri);
-  Say(why.empty() ? "opened " + named + " (" + Described(type) + ") in " + g_app_info_get_name(app)
-                  : "failed " + named + ": " + why);
+  Say(why.empty()
+          ? "opened " + named + " (" + DescribedType(type) + ") in " + g_app_info_get_name(app)
+          : "failed " + named + ": " + why);
   g_free(uri);
   g_object_unref(file);
   g_object_unref(app);
@@ -204,10 +198,8 @@ void DesktopLinks::OpenDocument(const std::string& path, const std::string& name
 void DesktopLinks::CopyOutAndOpen(const ServedFile& file, const std::string& discPath) {
   const std::string named = DrivePathOf(discPath);
   if (m_copies.empty()) {
-    const std::string cache = userfolders::ProgramCache();
-    const std::string parent = cache + "/" + kCopiesFolder;
-    if (!cache.empty() && g_mkdir_with_parents(parent.c_str(), 0700) == 0) {
-      m_copies = runfolders::Make(parent, kRunPrefix);
+    if (!m_copiesParent.empty() && g_mkdir_with_parents(m_copiesParent.c_str(), 0700) == 0) {
+      m_copies = runfolders::Make(m_copiesParent, kRunPrefix);
     }
     if (m_copies.empty()) {
       Say("failed " + named + ": the program's cache folder cannot be written");

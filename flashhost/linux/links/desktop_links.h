@@ -51,7 +51,8 @@ class DesktopLinks {
   calllog::Sink& m_log;
   NothingOpensHandler m_nothingOpens;
   std::set<std::string> m_toldNothingOpens;
-  std::string m_copies;  // this run's folder of copies, once made
+  std::string m_copiesParent;  // the cache's folder of copies; "" without a cache
+  std::string m_copies;        // this run's folder of copies, once made
   mainloop::Token m_alive = mainloop::NewToken();
 };
 

@@ -62,14 +62,14 @@ bool IsDocumentType(const std::string& type) {
                      [&](std::string_view family) { return text::StartsWith(type, family); });
 }
 
-std::string Described(const std::string& type) {
+}  // namespace
+
+std::string DescribedType(const std::string& type) {
   gchar* description = g_content_type_get_description(type.c_str());
   std::string described = description ? description : type;
   g_free(description);
   return described;
 }
-
-}  // namespace
 
 std::string WhyAProgram(std::string_view name, const std::string& type, const std::string& sniffed,
                         bool executable) {
@@ -84,7 +84,7 @@ std::string WhyAProgram(std::string_view name, const std::string& type, const st
   }
   if (executable) return "it may be run as a program (its execute permission is set)";
   for (const std::string& kind : {type, sniffed}) {
-    if (IsProgramType(kind)) return "a program or launcher (" + Described(kind) + ")";
+    if (IsProgramType(kind)) return "a program or launcher (" + DescribedType(kind) + ")";
   }
   return "";
 }
@@ -93,7 +93,7 @@ std::string WhyNotADocument(std::string_view name, const std::string& type,
                             const std::string& sniffed, bool executable) {
   std::string why = WhyAProgram(name, type, sniffed, executable);
   if (why.empty() && !IsDocumentType(type)) {
-    why = "not a kind of document a course hands out (" + Described(type) + ")";
+    why = "not a kind of document a course hands out (" + DescribedType(type) + ")";
   }
   return why;
 }

@@ -8,6 +8,10 @@
 
 namespace flashhost {
 
+// A content type as the desktop names it to the user ("PDF document"); the
+// type itself when it has no name.
+std::string DescribedType(const std::string& type);
+
 // Why the file `name` is a program or a launcher, in plain words; "" when
 // nothing says so. `type` is the content type GIO makes of its name and
 // first bytes, `sniffed` of its bytes alone ("" before they are read);
