@@ -23,9 +23,6 @@ namespace flashhost {
 
 namespace {
 
-// Where the host page asks for its first movie.
-constexpr char kFirstMoviePath[] = "/first-movie";
-
 // Chosen once: the machine does not change while the program runs.
 const DrawingSetup& Drawing() {
   static const DrawingSetup setup = ChooseDrawingSetup(MachineHasGpu(), &g_getenv);
@@ -153,7 +150,8 @@ struct FlashControl::Impl {
 
   static void OnSchemeRequest(WebKitURISchemeRequest* request, gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    if (g_strcmp0(webkit_uri_scheme_request_get_path(request), kFirstMoviePath) == 0) {
+    const gchar* path = webkit_uri_scheme_request_get_path(request);
+    if (path && path[0] == '/' && g_strcmp0(path + 1, kFirstMovieFile) == 0) {
       self->AskedForFirstMovie(request);
       return;
     }

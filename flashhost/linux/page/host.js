@@ -11,6 +11,7 @@
   const kRufflePrefix = "ruffle/"; // Ruffle's files
   const kDiscPrefix = "disc/"; // disc/<LETTER>/<path>: below a CD-ROM drive's root
   const kMoviePrefix = "movie/"; // movie/<n>/<name>: a movie played from elsewhere
+  const kFirstMovieFile = "first-movie"; // the program's answer: the first movie's address
   // The levels of the lines the page hands the program (tobrinConsole): the
   // console's own methods, then Ruffle's trap, the page's note for the user,
   // a line the movie traced and a movie's first frame drawn (with the
@@ -620,7 +621,7 @@
   // loaded, and then sends it as it sends every later one).
   if (!firstMovie) {
     window
-      .fetch("first-movie")
+      .fetch(kFirstMovieFile)
       .then((response) => response.text())
       .then((url) => {
         if (!url.startsWith(hostRoot)) return;

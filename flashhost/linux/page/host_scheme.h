@@ -15,6 +15,8 @@ inline constexpr char kHostPage[] = "tobrin://app/host.html";
 inline constexpr char kRufflePrefix[] = "ruffle/";
 inline constexpr char kMoviePrefix[] = "movie/";
 inline constexpr char kDiscPrefix[] = "disc/";
+// Where the page asks for its first movie: tobrin://app/first-movie.
+inline constexpr char kFirstMovieFile[] = "first-movie";
 
 // The device fonts the host page hands Ruffle, files beside the page, which
 // the build makes (page/CMakeLists.txt) and the program finds at start.

@@ -41,6 +41,7 @@ TEST(HostScheme, TheHostScriptNamesWhatTheProgramNames) {
       {"kRufflePrefix", "", flashhost::kRufflePrefix},
       {"kDiscPrefix", "", flashhost::kDiscPrefix},
       {"kMoviePrefix", "", flashhost::kMoviePrefix},
+      {"kFirstMovieFile", "", flashhost::kFirstMovieFile},
       {"kConsoleLevels", "log", std::string(1, flashhost::kLogLevel)},
       {"kConsoleLevels", "info", std::string(1, flashhost::kInfoLevel)},
       {"kConsoleLevels", "warn", std::string(1, flashhost::kWarningLevel)},
