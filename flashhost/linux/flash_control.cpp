@@ -2,22 +2,21 @@
 
 #include <webkit2/webkit2.h>
 
-#include <vector>
-
 #include "base/linux/main_loop.h"
 #include "base/linux/startup_marks.h"
-#include "base/text.h"
 #include "flashhost/linux/calls/call_channel.h"
 #include "flashhost/linux/detail/drawing_setup.h"
+#include "flashhost/linux/detail/first_movie.h"
 #include "flashhost/linux/detail/page_watch.h"
+#include "flashhost/linux/detail/web_view_setup.h"
 #include "flashhost/linux/links/desktop_links.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/links/navigation_policy.h"
+#include "flashhost/linux/page/host_protocol.h"
+#include "flashhost/linux/page/page_address.h"
 #include "flashhost/linux/page/page_console.h"
-#include "flashhost/linux/page/page_rules.h"
 #include "flashhost/linux/serving/scheme_server.h"
 #include "flashhost/linux/web_process/sandbox_paths.h"
 #include "flashhost/linux/web_process/web_process_sandbox.h"
-#include "flashhost/linux/web_process/web_process_setup.h"
 
 namespace flashhost {
 
@@ -41,46 +40,41 @@ std::string Named(const std::string& file) {
 
 struct FlashControl::Impl {
   Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
-       MoviePathResolver resolveMovie, CallNotification notify, calllog::Sink& callLog,
+       MoviePathResolver resolveMovie, CallNotification onCall, calllog::Sink& callLog,
        FlashControlOptions controlOptions)
       : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
         files(hostFiles),
         resolve(std::move(resolveMovie)),
-        onCall(std::move(notify)),
         log(callLog),
         options(controlOptions),
-        channel([this](const std::string& request) { return HandleCall(request); },
+        calls(std::move(onCall), [this] { watch.CallEnded(); }),
+        channel([this](const std::string& request) { return calls.Answer(request); },
                 [this] { watch.ChannelUp(); },
-                [this](char level, const std::string& line) { ReceiveLine(level, line); }),
+                [this](char kind, const std::string& text) { ReceiveReport(kind, text); }),
         watch(
-            callLog,
-            [this] {
-              pendingUrl = lastMovieUrl;
-              RestartPage();
-            },
+            callLog, [this] { RestartPage(); },
             [this] { webkit_web_view_terminate_web_process(view); }) {}
-
-  ~Impl() { ReleaseFirstMovieRequest(); }
 
   // The page is gone with its web process; the movie, its calls and the
   // course's state in the program are not.
   static void OnWebProcessTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason,
                                      gpointer data) {
     auto* self = static_cast<Impl*>(data);
-    self->watch.WebProcessEnded(reason, self->lastMovieUrl.value_or(kHostPage), self->inCall);
+    self->watch.WebProcessEnded(reason, self->lastMovieUrl.value_or(kHostPage),
+                                self->calls.InCall());
   }
 
-  // The page's console lines, and its word that Ruffle trapped.
-  void ReceiveLine(char level, const std::string& line) {
-    if (level == kTrapLevel) {
-      watch.PlayerTrapped(line, lastMovieUrl.value_or(kHostPage), inCall);
+  // The page's reports: its events, and lines for the log.
+  void ReceiveReport(char kind, const std::string& text) {
+    if (kind == kTrapEvent) {
+      watch.PlayerTrapped(text, lastMovieUrl.value_or(kHostPage), calls.InCall());
       return;
     }
-    if (level == kFirstFrameLevel) {
-      ShowFirstFrame(line);
+    if (kind == kFirstFrameEvent) {
+      ShowFirstFrame(text);
       return;
     }
-    ReceiveConsoleLine(level, line, log);
+    flashhost::ReceiveReport(kind, text, log);
   }
 
   // While a movie loads, and while a new web process starts after a crash,
@@ -96,10 +90,7 @@ struct FlashControl::Impl {
   }
 
   void RestartPage() {
-    if (!pageStart) PostPageStart();
-  }
-
-  void PostPageStart() {
+    if (pageStart) return;
     pageStart = mainloop::Post(
         alive, [this] { StartPage(); }, G_PRIORITY_HIGH);
   }
@@ -110,30 +101,14 @@ struct FlashControl::Impl {
     return static_cast<Impl*>(data)->watch.PageFailed(uri, error);
   }
 
-  std::optional<std::string> HandleCall(const std::string& request) {
-    std::u16string text = text::Utf8ToUtf16(request);
-    pendingReply.reset();
-    inCall = true;
-    try {
-      onCall(text.c_str());
-    } catch (...) {
-      EndCall();
-      throw;
-    }
-    EndCall();
-    if (!pendingReply) return std::nullopt;
-    return text::Utf16ToUtf8(*pendingReply);
+  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
+    if (event == WEBKIT_LOAD_FINISHED) static_cast<Impl*>(data)->watch.PageLoaded();
   }
 
-  void EndCall() {
-    inCall = false;
-    watch.CallEnded();
-  }
-
-  void RunLoad(const std::string& url) {
-    // A message to the extension rather than a script run from here: the
-    // result of a script would need a JavaScript engine of its own in this
-    // process, megabytes for nothing.
+  // A message to the extension rather than a script run from here: the
+  // result of a script would need a JavaScript engine of its own in this
+  // process, megabytes for nothing.
+  void SendLoad(const std::string& url) {
     webkit_web_view_send_message_to_page(
         view, webkit_user_message_new(kLoadMessageName, g_variant_new_string(url.c_str())), nullptr,
         nullptr, nullptr);
@@ -152,126 +127,48 @@ struct FlashControl::Impl {
     auto* self = static_cast<Impl*>(data);
     const gchar* path = webkit_uri_scheme_request_get_path(request);
     if (path && path[0] == '/' && g_strcmp0(path + 1, kFirstMovieFile) == 0) {
-      self->AskedForFirstMovie(request);
+      self->firstMovie.Asked(request, self->lastMovieUrl);
       return;
     }
     ServeSchemeRequest(request, self->roots);
   }
 
-  // The page is asked for before its first movie is known, so that the web
-  // process starts at once, and asks for the movie itself as soon as its
-  // script runs: Ruffle then starts with the page rather than after it has
-  // loaded. The movie is the answer, now or once it is known; an empty
-  // answer once the page has loaded leaves it to the load message.
-  void AskedForFirstMovie(WebKitURISchemeRequest* request) {
-    if (pendingUrl) {
-      AnswerFirstMovie(request, *pendingUrl);
-      pendingUrl.reset();
-    } else if (watch.PageReady()) {
-      AnswerFirstMovie(request, "");
-    } else {
-      ReleaseFirstMovieRequest();
-      firstMovieRequest = WEBKIT_URI_SCHEME_REQUEST(g_object_ref(request));
-    }
-  }
-
-  static void AnswerFirstMovie(WebKitURISchemeRequest* request, const std::string& url) {
-    GBytes* bytes = g_bytes_new(url.data(), url.size());
-    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
-    g_bytes_unref(bytes);
-    webkit_uri_scheme_request_finish(request, stream, static_cast<gint64>(url.size()),
-                                     "text/plain");
-    g_object_unref(stream);
-  }
-
-  // Answers a waiting request with `url` ("" for none); false when none waits.
-  bool AnswerFirstMovieRequest(const std::string& url) {
-    if (!firstMovieRequest) return false;
-    AnswerFirstMovie(firstMovieRequest, url);
-    g_object_unref(firstMovieRequest);
-    firstMovieRequest = nullptr;
-    return true;
-  }
-
-  void ReleaseFirstMovieRequest() { AnswerFirstMovieRequest(""); }
-
-  // The page stays the host page whatever a movie asks for: a link a movie
-  // opens (navigateToURL, getURL), in this window or another, goes to the
-  // desktop, which opens web addresses and the disc's documents. Only the
-  // program's own first load of the page is let through: a link to the host
-  // page itself would reload it, and the movie and its calls with it.
-  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
-                                 WebKitPolicyDecisionType type, gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) return FALSE;
-    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(
-        WEBKIT_NAVIGATION_POLICY_DECISION(decision));
-    const gchar* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-    switch (DecideLink(uri ? uri : "", type != WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION,
-                       self->pageToLoad)) {
-      case LinkAction::kLoad: self->pageToLoad.reset(); return FALSE;
-      case LinkAction::kOpenOutside:
-        webkit_policy_decision_ignore(decision);
-        self->links.Open(uri ? uri : "");
-        break;
-    }
-    return TRUE;
-  }
-
+  // The page, and with it a web process, is asked for at once: starting the
+  // web process and loading Ruffle take seconds, and go on while the caller
+  // finds its first movie. After a crash the new page asks for the movie
+  // played last.
   void StartPage() {
     pageStart = 0;
-    ReleaseFirstMovieRequest();
+    firstMovie.NewPage();
     if (!watch.AskForPage()) return;
-    std::vector<std::string> query;
-    if (options.answerCallsInPage) query.push_back("calls=page");
-    if (options.logConsole) query.push_back("log=1");
-    for (const std::string& option : Drawing().pageOptions) query.push_back(option);
-    if (!stageColour.empty()) {
-      gchar* colour = g_uri_escape_string(stageColour.c_str(), nullptr, FALSE);
-      query.push_back(std::string("background=") + colour);
-      g_free(colour);
-    }
-    if (pendingUrl) {
-      gchar* movie = g_uri_escape_string(pendingUrl->c_str(), nullptr, FALSE);
-      query.push_back(std::string("movie=") + movie);
-      g_free(movie);
-      pendingUrl.reset();
-    }
-    std::string page = kHostPage;
-    for (std::size_t i = 0; i < query.size(); ++i) page += (i == 0 ? "?" : "&") + query[i];
+    PageAddressOptions address;
+    address.answerCallsInPage = options.answerCallsInPage;
+    address.logConsole = options.logConsole;
+    address.drawing = Drawing().pageOptions;
+    address.stageColour = stageColour;
+    const std::string page = HostPageAddress(address);
     MarkStartup("page-asked");
-    pageToLoad = page;
+    navigation->ExpectPage(page);
     webkit_web_view_load_uri(view, page.c_str());
-  }
-
-  static void OnLoadChanged(WebKitWebView*, WebKitLoadEvent event, gpointer data) {
-    auto* self = static_cast<Impl*>(data);
-    if (event != WEBKIT_LOAD_FINISHED || !self->watch.PageLoaded()) return;
-    self->ReleaseFirstMovieRequest();
-    if (self->pendingUrl) self->RunLoad(*self->pendingUrl);
-    self->pendingUrl.reset();
   }
 
   ServedRoots roots;
   HostFiles files;
   MoviePathResolver resolve;
-  CallNotification onCall;
   calllog::Sink& log;
   FlashControlOptions options;
   DesktopLinks links{roots, log};
+  CallBridge calls;
   CallChannel channel;
   PageWatch watch;
+  FirstMovie firstMovie;
   WebKitWebContext* context = nullptr;
   WebKitWebView* view = nullptr;
+  std::unique_ptr<NavigationPolicy> navigation;
   unsigned pageStart = 0;  // until the page is asked for
   mainloop::Token alive = mainloop::NewToken();
-  std::optional<std::string> pageToLoad;  // until its navigation is decided
-  std::optional<std::string> pendingUrl;
-  std::optional<std::string> lastMovieUrl;  // what a new web process plays
-  bool inCall = false;
-  std::optional<std::u16string> pendingReply;
-  std::string stageColour;  // the last movie's, once its first frame is drawn
-  WebKitURISchemeRequest* firstMovieRequest = nullptr;  // the page's, until answered
+  std::optional<std::string> lastMovieUrl;  // what the page plays, and a new web process
+  std::string stageColour;                  // the last movie's, once its first frame is drawn
   std::function<void()> onFirstFrame;
 };
 
@@ -282,59 +179,23 @@ FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
                                     log, options)) {
   Impl& impl = *m_impl;
   MarkStartup("control-making");
-  impl.context = webkit_web_context_new();
+  impl.context = NewPageContext(&Impl::OnSchemeRequest, &impl);
   SetUpSandbox(impl.context, SandboxPaths(files, impl.channel.SocketPath(), drives), log);
   MarkStartup("sandbox-set");
   g_signal_connect(impl.context, "initialize-web-extensions",
                    G_CALLBACK(&Impl::OnInitializeExtensions), &impl);
-  webkit_web_context_register_uri_scheme(impl.context, kScheme, &Impl::OnSchemeRequest, &impl,
-                                         nullptr);
-  WebKitSecurityManager* security = webkit_web_context_get_security_manager(impl.context);
-  webkit_security_manager_register_uri_scheme_as_secure(security, kScheme);
-  webkit_security_manager_register_uri_scheme_as_cors_enabled(security, kScheme);
-  std::vector<std::string> languages = PreferredLanguages();
-  std::vector<const gchar*> languageList;
-  for (const auto& language : languages) languageList.push_back(language.c_str());
-  languageList.push_back(nullptr);
-  webkit_web_context_set_preferred_languages(impl.context, languageList.data());
-  webkit_web_context_set_cache_model(impl.context, WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
-
-  // A lesson's narration starts with its first frame, before anyone clicks:
-  // the page may play sound without waiting for a gesture.
-  WebKitWebsitePolicies* policies =
-      webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
-  impl.view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", impl.context,
-                                           "website-policies", policies, nullptr));
-  g_object_unref(policies);
-  g_object_ref_sink(impl.view);
-  // The desktop's input method (GTK's IM module: fcitx5, ibus) types into
-  // Ruffle's hidden text box, which cannot show what is being composed: the
-  // input method shows it itself, in its window beside the candidates.
-  if (WebKitInputMethodContext* input = webkit_web_view_get_input_method_context(impl.view)) {
-    webkit_input_method_context_set_enable_preedit(input, FALSE);
-  }
-  WebKitSettings* settings = webkit_web_view_get_settings(impl.view);
-  webkit_settings_set_enable_fullscreen(settings, FALSE);
-  webkit_settings_set_enable_developer_extras(settings, FALSE);
-  // Ruffle opens a movie's links with window.open, which is otherwise taken
-  // for a pop-up and dropped; where they go is decided in OnDecidePolicy.
-  webkit_settings_set_javascript_can_open_windows_automatically(settings, TRUE);
-  webkit_settings_set_hardware_acceleration_policy(
-      settings, Drawing().compositeWithGl ? WEBKIT_HARDWARE_ACCELERATION_POLICY_ALWAYS
-                                          : WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+  impl.view = NewPageView(impl.context, Drawing().compositeWithGl);
+  impl.navigation = std::make_unique<NavigationPolicy>(impl.view, impl.links);
   g_signal_connect(impl.view, "load-changed", G_CALLBACK(&Impl::OnLoadChanged), &impl);
-  g_signal_connect(impl.view, "decide-policy", G_CALLBACK(&Impl::OnDecidePolicy), &impl);
   g_signal_connect(impl.view, "load-failed", G_CALLBACK(&Impl::OnLoadFailed), &impl);
   g_signal_connect(impl.view, "web-process-terminated", G_CALLBACK(&Impl::OnWebProcessTerminated),
                    &impl);
-  // The page, and with it the web process, is asked for at once: starting
-  // the web process and loading Ruffle take seconds, and go on while the
-  // caller finds its first movie.
   impl.StartPage();
 }
 
 FlashControl::~FlashControl() {
   Impl& impl = *m_impl;
+  impl.navigation.reset();
   g_signal_handlers_disconnect_by_data(impl.view, &impl);
   g_signal_handlers_disconnect_by_data(impl.context, &impl);
   GtkWidget* widget = GTK_WIDGET(impl.view);
@@ -359,14 +220,13 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   if (!file) return;
   std::string url = m_impl->roots.MovieUrl(*file);
   m_impl->lastMovieUrl = url;
-  if (m_impl->watch.PageReady()) {
-    m_impl->RunLoad(url);
-    return;
+  // The page that has had its first movie takes the load message; one that
+  // waits for it gets this, now or as soon as it asks.
+  if (m_impl->firstMovie.Answered()) {
+    m_impl->SendLoad(url);
+  } else {
+    m_impl->firstMovie.Answer(url);
   }
-  // The page's question answered, or sent once the page has loaded, or in
-  // its address when it is asked for again.
-  if (m_impl->AnswerFirstMovieRequest(url)) return;
-  m_impl->pendingUrl = url;
 }
 
 void FlashControl::SetChannelMissingHandler(std::function<void()> handler) {
@@ -395,10 +255,6 @@ std::string FlashControl::ExtensionFile() const {
 
 std::string FlashControl::PageFile() const {
   return Named(HostPageFile(m_impl->files));
-}
-
-void FlashControl::SetReturnValue(std::u16string_view reply) {
-  if (m_impl->inCall) m_impl->pendingReply = std::u16string(reply);
 }
 
 }  // namespace flashhost

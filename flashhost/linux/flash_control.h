@@ -1,8 +1,7 @@
 // The Linux program's Flash control: a web view playing movies in Ruffle.
 // It stands where the Flash host library's control stands on Windows: the
-// player window loads movies into it, a movie's call reaches the window as a
-// call notification, and the window answers with SetReturnValue while the
-// movie waits.
+// player window loads movies into it, and a movie's call reaches the window,
+// which returns its reply while the movie waits.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "base/linux/call_log.h"
+#include "flashhost/linux/calls/call_bridge.h"
 #include "flashhost/linux/serving/host_files.h"
 #include "flashhost/linux/serving/served_files.h"
 
@@ -23,11 +23,6 @@ namespace flashhost {
 // The local file a movie path names (drive letters mapped, relative paths
 // taken from the current folder), or nothing.
 using MoviePathResolver = std::function<std::optional<std::string>(std::u16string_view path)>;
-
-// Receives each call request (the runtime's XML invoke text, never null) while
-// the movie's call waits. May call SetReturnValue; whatever it throws is lost
-// after the movie has been given null.
-using CallNotification = std::function<void(const char16_t* request)>;
 
 struct FlashControlOptions {
   // Calls are answered with null inside the page, never reaching the program:
@@ -41,7 +36,9 @@ struct FlashControlOptions {
 class FlashControl {
  public:
   // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
-  // holds, and nothing else of the user's. `log` outlives the control.
+  // holds, and nothing else of the user's. `onCall` answers each call while
+  // the movie waits; whatever it throws is lost after the movie has been
+  // given null. `log` outlives the control.
   FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
                MoviePathResolver resolve, CallNotification onCall, calllog::Sink& log,
                FlashControlOptions options = {});
@@ -86,10 +83,6 @@ class FlashControl {
   std::string ExtensionFile() const;
   // The host page's file.
   std::string PageFile() const;
-
-  // The return value of the call being handled: the runtime's XML form.
-  // Outside a call it is dropped.
-  void SetReturnValue(std::u16string_view reply);
 
  private:
   struct Impl;

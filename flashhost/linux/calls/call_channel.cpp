@@ -60,10 +60,10 @@ void CallChannel::RemoveLeftovers() {
   });
 }
 
-CallChannel::CallChannel(Handler handler, HandshakeHandler onHandshake, ConsoleHandler onConsole)
+CallChannel::CallChannel(Handler handler, HandshakeHandler onHandshake, ReportHandler onReport)
     : m_handler(std::move(handler)),
       m_onHandshake(std::move(onHandshake)),
-      m_onConsole(std::move(onConsole)) {
+      m_onReport(std::move(onReport)) {
   // The owner's pid in the name tells a later run whether the folder is a
   // leftover of a run that died without its exit step.
   m_folder = runfolders::Make(g_get_tmp_dir(), kFolderPrefix);
@@ -132,8 +132,8 @@ bool CallChannel::ReceiveMessage(Connection& connection, bool& answered) {
     if (*request == wire::kHandshakeMessage && m_onHandshake) m_onHandshake();
     return true;
   }
-  if (!request->empty() && (*request)[0] == wire::kConsole) {
-    if (request->size() >= 2 && m_onConsole) m_onConsole((*request)[1], request->substr(2));
+  if (!request->empty() && (*request)[0] == wire::kReport) {
+    if (request->size() >= 2 && m_onReport) m_onReport((*request)[1], request->substr(2));
     return true;
   }
   std::optional<std::string> reply;

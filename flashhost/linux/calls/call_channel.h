@@ -9,19 +9,23 @@
 
 namespace flashhost {
 
+// What the program hands the web process extension as it starts: the call
+// socket's path, the host page's folder and Ruffle's folder.
+inline constexpr char kExtensionDataType[] = "(sss)";
+
 class CallChannel {
  public:
   // Gets the request's text (UTF-8); returns the reply, or nothing for none.
   using Handler = std::function<std::optional<std::string>(const std::string& request)>;
 
-  // Gets the web process extension's handshake, or a console line (its level's
-  // letter, then its text).
+  // Gets the web process extension's handshake, or a report of the page's (its
+  // kind's letter, then its text).
   using HandshakeHandler = std::function<void()>;
-  using ConsoleHandler = std::function<void(char level, const std::string& text)>;
+  using ReportHandler = std::function<void(char kind, const std::string& text)>;
 
   // Listens on a new socket in a folder only this user can enter.
   explicit CallChannel(Handler handler, HandshakeHandler onHandshake = {},
-                       ConsoleHandler onConsole = {});
+                       ReportHandler onReport = {});
   ~CallChannel();
   CallChannel(const CallChannel&) = delete;
   CallChannel& operator=(const CallChannel&) = delete;
@@ -44,7 +48,7 @@ class CallChannel {
 
   Handler m_handler;
   HandshakeHandler m_onHandshake;
-  ConsoleHandler m_onConsole;
+  ReportHandler m_onReport;
   std::string m_folder;
   std::string m_socketPath;
   int m_listenFd = -1;

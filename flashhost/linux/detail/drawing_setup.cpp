@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "flashhost/linux/page/host_protocol.h"
+
 namespace flashhost {
 
 namespace {
@@ -45,9 +47,10 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
     if (end != ratio && *end == '\0' && value > 0 && value <= 4) pixelRatio = ratio;
   }
 
-  if (!renderer.empty()) setup.pageOptions.push_back("renderer=" + renderer);
-  if (!quality.empty()) setup.pageOptions.push_back("quality=" + quality);
-  if (!pixelRatio.empty()) setup.pageOptions.push_back("pixelRatio=" + pixelRatio);
+  if (!renderer.empty()) setup.pageOptions.push_back(std::string(kRendererOption) + "=" + renderer);
+  if (!quality.empty()) setup.pageOptions.push_back(std::string(kQualityOption) + "=" + quality);
+  if (!pixelRatio.empty())
+    setup.pageOptions.push_back(std::string(kPixelRatioOption) + "=" + pixelRatio);
   return setup;
 }
 

@@ -2,7 +2,7 @@
 
 #include "base/linux/main_loop.h"
 #include "base/linux/startup_marks.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
 

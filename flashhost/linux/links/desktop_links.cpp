@@ -14,7 +14,7 @@
 #include "base/linux/user_folders.h"
 #include "flashhost/linux/links/document_rules.h"
 #include "flashhost/linux/links/link_address.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 #include "flashhost/linux/serving/served_stream.h"
 
 namespace flashhost {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
 

@@ -4,14 +4,14 @@
 
 namespace flashhost {
 
-void ReceiveConsoleLine(char level, const std::string& line, calllog::Sink& log) {
+void ReceiveReport(char kind, const std::string& text, calllog::Sink& log) {
   // The host page's notes (the renderer it had to fall back to) are for the
   // user, once a run, however many movies the page plays.
-  if (level == kNoteLevel) {
-    calllog::ReportOnce(log, "note", line);
+  if (kind == kUserNote) {
+    calllog::ReportOnce(log, "note", text);
     return;
   }
-  const ConsoleLine logged = ConsoleLineToLog(level, line);
+  const ConsoleLine logged = ConsoleLineToLog(kind, text);
   log.Write(logged.kind, logged.text);
 }
 

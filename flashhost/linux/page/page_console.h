@@ -1,5 +1,5 @@
-// What the page's console hands the program: lines for the call log, and
-// the page's own notes for the user.
+// What the page reports to the program besides calls: lines for the call
+// log, and the page's own notes for the user.
 #pragma once
 
 #include <string>
@@ -8,7 +8,7 @@
 
 namespace flashhost {
 
-// A line of level `level` (ConsoleLineToLog's levels, and kNoteLevel).
-void ReceiveConsoleLine(char level, const std::string& line, calllog::Sink& log);
+// A report of kind `kind` (a console line's level, kTraceLine or kUserNote).
+void ReceiveReport(char kind, const std::string& text, calllog::Sink& log);
 
 }  // namespace flashhost

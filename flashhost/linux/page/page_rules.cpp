@@ -15,9 +15,10 @@ LinkAction DecideLink(std::string_view uri, bool newWindow,
 }
 
 ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
-  std::string kind = level == kErrorLevel     ? "console-error"
-                     : level == kWarningLevel ? "console-warning"
-                                              : "console";
+  std::string kind = level == kConsoleError     ? "console-error"
+                     : level == kConsoleWarning ? "console-warning"
+                                                : "console";
+  // Ruffle 0.6.0's log line (page/script/ruffle_0_6_0.mjs).
   if (StartsWith(line, "WARN ")) {
     kind = "ruffle-warning";
   } else if (StartsWith(line, "ERROR ")) {
@@ -33,9 +34,9 @@ ConsoleLine ClassifyConsoleLine(char level, std::string_view line) {
   return {kind, std::string(message == std::string_view::npos ? line : line.substr(message + 1))};
 }
 
-ConsoleLine ConsoleLineToLog(char level, std::string_view line) {
-  if (level == kTraceLevel) return ConsoleLine{"trace", std::string(line)};
-  return ClassifyConsoleLine(level, line);
+ConsoleLine ConsoleLineToLog(char kind, std::string_view line) {
+  if (kind == kTraceLine) return ConsoleLine{"trace", std::string(line)};
+  return ClassifyConsoleLine(kind, line);
 }
 
 }  // namespace flashhost

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
 
@@ -27,13 +27,14 @@ struct ConsoleLine {
   std::string text;
 };
 
-// A console line of level `level` (kLogLevel to kDebugLevel). Ruffle writes
-// its log as "LEVEL origin message"; other lines are the page's own.
+// A console line of level `level` (kConsoleLog to kConsoleDebug). Ruffle
+// writes its log as "LEVEL origin message" (page/script/ruffle_0_6_0.mjs);
+// other lines are the page's own.
 ConsoleLine ClassifyConsoleLine(char level, std::string_view line);
 
-// What a line the page hands over is in the call log: a movie's trace()
-// line (kTraceLevel, from Ruffle's trace observer) as it is, a console line
+// What a line the page reports is in the call log: a movie's trace() line
+// (kTraceLine, from Ruffle's trace observer) as it is, a console line
 // classified.
-ConsoleLine ConsoleLineToLog(char level, std::string_view line);
+ConsoleLine ConsoleLineToLog(char kind, std::string_view line);
 
 }  // namespace flashhost

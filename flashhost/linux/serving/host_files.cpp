@@ -6,7 +6,7 @@
 #include "base/linux/program_file.h"
 #include "base/text.h"
 #include "disc/linux/path_rules.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
 
@@ -46,6 +46,7 @@ std::vector<HostFile> ListHostFiles(const HostFiles& files) {
       {files.ruffleDir + "/ruffle.js", true},
       {RuffleModule(files.ruffleDir), true},
       {ExtensionFile(files), true},
+      {files.hostDir + "/" + kScriptPrefix + "start.mjs", true},
   };
   // The device fonts: Ruffle's own font draws the Latin text without them.
   for (const char* font : kDeviceFontFiles) list.push_back({files.hostDir + "/" + font, false});

@@ -18,16 +18,17 @@ namespace {
 // and none a movie hands over as a "javascript:" link: scripts come only
 // from the host's files and Ruffle's, and WebKit runs a "javascript:"
 // address only where inline script may run. WebAssembly may be compiled
-// (Ruffle is a module), eval may not: host.js answers the one Function
-// Ruffle builds, for calls, without the engine's eval. Ruffle's background
-// timer is a worker made from a blob, and its styles are inline. Movies
-// read the disc, the host's files and web addresses, as before; Ruffle
-// opens some links by submitting a form, which may go to web addresses and
-// the disc (by its address or a drive's, "E:/x"), and where those go the
-// Flash control decides.
+// (Ruffle is a module), eval may not: the page answers the one Function
+// Ruffle builds, for calls, without the engine's eval. Ruffle 0.6.0's
+// background timer is a worker made from a blob, and its styles are inline
+// (page/script/ruffle_0_6_0.mjs). Movies read the disc, the host's files
+// and web addresses, as before; Ruffle opens some links by submitting a
+// form, which may go to web addresses and the disc (by its address or a
+// drive's, "E:/x"), and where those go the Flash control decides.
 constexpr char kContentSecurityPolicy[] =
     "default-src 'none'; "
-    "script-src tobrin://app/host.js tobrin://app/ruffle/ 'wasm-unsafe-eval'; "
+    "script-src tobrin://app/host.js tobrin://app/script/ tobrin://app/ruffle/ "
+    "'wasm-unsafe-eval'; "
     "worker-src blob:; "
     "style-src 'unsafe-inline'; "
     "connect-src tobrin: blob: data: http: https:; "

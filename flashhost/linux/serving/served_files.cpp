@@ -1,7 +1,7 @@
 #include "flashhost/linux/serving/served_files.h"
 
 #include "base/text.h"
-#include "flashhost/linux/page/host_scheme.h"
+#include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
 
@@ -9,6 +9,7 @@ std::string ContentTypeFor(std::string_view fileName) {
   static constexpr std::pair<std::string_view, std::string_view> kTypes[] = {
       {".html", "text/html; charset=utf-8"},
       {".js", "text/javascript; charset=utf-8"},
+      {".mjs", "text/javascript; charset=utf-8"},
       // Without it Ruffle falls back to a much slower way of compiling itself.
       {".wasm", "application/wasm"},
       {".map", "application/json"},
@@ -104,6 +105,12 @@ std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) con
     std::string_view name = std::string_view(file).substr(nameAt + 1);
     if (nameAt == std::string::npos || rest.substr(slash + 1) != name) return std::nullopt;
     return m_discs->ResolveInside(nameAt == 0 ? "/" : file.substr(0, nameAt), name);
+  }
+  if (text::StartsWith(requestPath, kScriptPrefix)) {
+    // The page's script, a module a duty, in a folder of its own.
+    std::string_view name = requestPath.substr(std::string_view(kScriptPrefix).size());
+    if (name.find('/') != std::string_view::npos) return std::nullopt;
+    return m_discs->ResolveInside(m_hostDir + "/" + kScriptPrefix, name);
   }
   // The host page's own files sit at the top of its folder.
   if (requestPath.find('/') != std::string_view::npos) return std::nullopt;

@@ -253,7 +253,7 @@ TEST_F(ProgramTest, WithoutWebGlTheMoviesPlayAndTheUserIsToldOnce) {
          "  return getContext.apply(this, arguments);\n"
          "};\n";
   std::string page = Content(host / "host.html");
-  const std::string hostScript = "<script src=\"host.js\"></script>";
+  const std::string hostScript = "<script type=\"module\" src=\"host.js\"></script>";
   ASSERT_NE(page.find(hostScript), std::string::npos);
   page.replace(page.find(hostScript), 0, "<script src=\"ruffle/no-webgl.js\"></script>");
   std::ofstream(host / "host.html", std::ios::trunc) << page;

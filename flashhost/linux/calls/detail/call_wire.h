@@ -26,9 +26,9 @@ inline constexpr char kNoReply = '0';
 // no handshake from an extension that failed to load or is of another build.
 inline constexpr char kHandshake = '\x01';
 inline constexpr std::string_view kHandshakeMessage = "\x01tobrin-calls 1";
-// A line of the page's console, for the call log: the level's letter (the
-// levels of host_scheme.h), then the text.
-inline constexpr char kConsole = '\x02';
+// A report of the page's: its kind's letter (host_protocol.h), then its
+// text.
+inline constexpr char kReport = '\x02';
 
 // Blocking: exactly `size` bytes, or false at the end of the data or on an
 // error.

@@ -1,5 +1,5 @@
-// The addresses a movie made for Windows reads its disc by, as host.js hands
-// them to the web view: host.js runs in a bare page, Ruffle's part is played
+// The addresses a movie made for Windows reads its disc by, as the page hands
+// them to the web view: the page runs bare, Ruffle's part is played
 // by the standard address rules Ruffle follows too (node's URL), and the
 // page's own fetch records where each address went.
 "use strict";
@@ -13,7 +13,7 @@ const { loadPage } = require("./host_page.js");
 // builds one from its own address), through the page's rewrite rules and
 // refused when it stays a file address, then through the page's fetch.
 async function addressRead(address, movieUrl) {
-  const { page, fetched } = loadPage();
+  const { page, fetched } = await loadPage();
   let url = new URL(address, new URL(".", movieUrl)).href;
   for (const [pattern, replacement] of page.RufflePlayer.config.urlRewriteRules || []) {
     if (url.search(pattern) < 0) continue;
@@ -62,5 +62,27 @@ test("addresses written the Windows way lead to the disc", async () => {
   ];
   for (const [address, movie, want] of cases) {
     assert.strictEqual(await addressRead(address, movie), want, `${address} in ${movie}`);
+  }
+});
+
+// The drive-path rule the program's C++ follows too, held to one table of
+// cases (tests/disc/linux/drive_path_cases.tsv).
+test("a drive path leads where the shared cases say", async () => {
+  const fs = require("node:fs");
+  const path = require("node:path");
+  const { pathToFileURL } = require("node:url");
+  const { driveUrlFor, namesBelowDrive } = await import(
+    pathToFileURL(path.join(process.env.TOBRIN_HOST_DIR || "", "script/addresses.mjs")).href
+  );
+  const table = path.join(__dirname, "../../../disc/linux/drive_path_cases.tsv");
+  const cases = fs
+    .readFileSync(table, "utf8")
+    .split("\n")
+    .filter((line) => line !== "" && !line.startsWith("#"))
+    .map((line) => line.split("\t"));
+  assert.ok(cases.length > 10, table);
+  for (const [written, names] of cases) {
+    assert.strictEqual(namesBelowDrive(written).join("/"), names, written);
+    assert.strictEqual(decodeURI(driveUrlFor("E:" + written)), kDisc + names, written);
   }
 });

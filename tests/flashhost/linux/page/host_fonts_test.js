@@ -1,4 +1,4 @@
-// The faces host.js hands each player: the bundled ones, and the other names
+// The faces the page hands each player: the bundled ones, and the other names
 // of a face only when the movie writes them, renamed in the page.
 "use strict";
 
@@ -18,7 +18,7 @@ function swf(signature, body) {
 // The fonts the player of a movie of these bytes is handed, beyond the
 // bundled ones.
 async function aliasesFor(bytes) {
-  const { page, loaded } = loadPage({ answer: (address) => (address === kMovie ? bytes : null) });
+  const { page, loaded } = await loadPage({ answer: (address) => (address === kMovie ? bytes : null) });
   await page.tobrinHost.load(kMovie);
   assert.strictEqual(loaded.length, 1);
   const bundled = page.RufflePlayer.config.fontSources;
@@ -119,7 +119,7 @@ test("an alias is its face renamed", async () => {
   ];
   for (const [file, alias, collection] of cases) {
     const bytes = new Uint8Array(font(original, collection));
-    const { page } = loadPage({ hostFile: (path) => (path === file ? bytes : null) });
+    const { page } = await loadPage({ hostFile: (path) => (path === file ? bytes : null) });
     const response = await page.fetch(kAlias + encodeURIComponent(alias));
     const tables = tablesOf(Buffer.from(await response.arrayBuffer()));
     assert.deepStrictEqual(Object.keys(tables).sort(), ["glyf", "head", "name"], file);
@@ -135,7 +135,7 @@ test("the names a movie's movie writes reach the players after it", async () => 
     [kMovie]: swf("FWS", Buffer.from("\0Arial\0")),
     [kLesson]: swf("FWS", Buffer.from("\0KaiTi\0")),
   };
-  const { page, loaded } = loadPage({ answer: (address) => movies[address] || null });
+  const { page, loaded } = await loadPage({ answer: (address) => movies[address] || null });
   await page.tobrinHost.load(kMovie);
   // Ruffle fetches the lesson the movie loads through the page.
   const lesson = await page.fetch(kLesson);

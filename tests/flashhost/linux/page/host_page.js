@@ -1,24 +1,25 @@
-// host.js in a bare page, for node's tests: what the page fetches is
-// recorded and answered by `answer` (an empty body unless it says
-// otherwise), the web process's reader of the host's files is `hostFile`,
-// its other functions are `extension`'s, the page's address has the query
-// `search`, its console is `console`, and Ruffle is a stand-in whose
-// player records what it is asked to load.
+// The host page's modules, as the program serves them (TOBRIN_HOST_DIR), in a
+// bare page for node's tests: what the page fetches is recorded and answered
+// by `answer` (an empty body unless it says otherwise), the web process's
+// reader of the host's files is `hostFile`, its other functions are
+// `extension`'s, the page's address has the query `search`, its console is
+// `console`, and Ruffle is a stand-in whose player records what it is asked
+// to load.
 "use strict";
 
-const fs = require("node:fs");
 const path = require("node:path");
-const vm = require("node:vm");
+const { pathToFileURL } = require("node:url");
 
-const kHostJs = path.join(__dirname, "../../../../flashhost/linux/page/host.js");
+const kStart = path.join(process.env.TOBRIN_HOST_DIR || "", "script/start.mjs");
 
-function loadPage({
+async function loadPage({
   answer = () => null,
   hostFile = () => null,
   search = "",
   extension = {},
   console: pageConsole = { ...console },
 } = {}) {
+  const { startPage } = await import(pathToFileURL(kStart).href);
   const fetched = [];
   const loaded = [];
   const player = {
@@ -42,6 +43,7 @@ function loadPage({
         this.submitted = this.method;
       }
     },
+    Function,
     addEventListener() {},
     fetch: (input) => {
       const address = input instanceof Request ? input.url : String(input);
@@ -51,19 +53,9 @@ function loadPage({
     tobrinHostFile: hostFile,
     ...extension,
     console: pageConsole,
-    URL,
-    URLSearchParams,
-    Request,
-    Response,
-    Blob,
-    DecompressionStream,
-    TextEncoder,
-    WebAssembly,
-    Promise,
   };
   page.window = page;
-  vm.createContext(page);
-  vm.runInContext(fs.readFileSync(kHostJs, "utf8"), page, { filename: kHostJs });
+  startPage(page);
   page.RufflePlayer.newest = () => ({ createPlayer: () => player });
   // What the page fetches for itself as it starts (its first movie) is not
   // what the test follows.

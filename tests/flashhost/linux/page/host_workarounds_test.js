@@ -1,4 +1,4 @@
-// What host.js does around Ruffle 0.6.0's ways, with Ruffle's side played by
+// What the page does around Ruffle 0.6.0's ways, with Ruffle's side played by
 // what it does: its log lines, its link forms.
 "use strict";
 
@@ -6,12 +6,12 @@ const test = require("node:test");
 const assert = require("node:assert");
 const { loadPage } = require("./host_page.js");
 
-test("a line the movie traced reaches the program once, from the trace observer", () => {
+test("a line the movie traced reaches the program once, from the trace observer", async () => {
   const handed = [];
   const quiet = { log() {}, info() {}, warn() {}, error() {}, debug() {} };
-  const { page } = loadPage({
+  const { page } = await loadPage({
     search: "?log=1",
-    extension: { tobrinConsole: (level, line) => handed.push(`${level} ${line}`) },
+    extension: { tobrinReport: (kind, line) => handed.push(`${kind} ${line}`) },
     console: quiet,
   });
   const { console } = page;
@@ -24,8 +24,8 @@ test("a line the movie traced reaches the program once, from the trace observer"
   ]);
 });
 
-test("a link form without variables adds no bare question mark", () => {
-  const { page } = loadPage();
+test("a link form without variables adds no bare question mark", async () => {
+  const { page } = await loadPage();
   const form = (method, fields) =>
     Object.assign(new page.HTMLFormElement(), { method: method, elements: { length: fields } });
   const cases = [

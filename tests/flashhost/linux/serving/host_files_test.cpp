@@ -61,6 +61,7 @@ TEST(HostFiles, ListEveryFileTheHostReads) {
       {files.ruffleDir + "/ruffle.js", true},
       {files.ruffleDir + "/0a1b.wasm", true},
       {files.extensionDir + "/libtobrin-calls.so", true},
+      {files.hostDir + "/script/start.mjs", true},
       {files.hostDir + "/wqy-microhei-cjk.ttf", false},
       {files.hostDir + "/liberation-sans.ttc", false},
       {files.hostDir + "/liberation-serif.ttf", false},

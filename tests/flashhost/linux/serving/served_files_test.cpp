@@ -24,6 +24,7 @@ class ServedRootsTest : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern), nullptr);
     base = pattern;
     Touch(base / "host/host.html");
+    Touch(base / "host/script/start.mjs");
     Touch(base / "host/ruffle/ruffle.js");
     Touch(base / "ruffle/ruffle.js");
     Touch(base / "ruffle/core.wasm");
@@ -56,6 +57,10 @@ TEST_F(ServedRootsTest, ServesTheDiscsAndSingleMoviesOnly) {
     const char* served;  // relative to base; null: refused
   } cases[] = {
       {"host.html", "host/host.html"},
+      {"script/start.mjs", "host/script/start.mjs"},
+      // The page's script folder holds no folders of its own.
+      {"script/../host.html", nullptr},
+      {"script/more/start.mjs", nullptr},
       {"ruffle/ruffle.js", "ruffle/ruffle.js"},
       {"ruffle/core.wasm", "ruffle/core.wasm"},
       {"disc/E/index.swf", "disc/index.swf"},
@@ -102,6 +107,7 @@ TEST(ContentType, FollowsTheFileName) {
   } cases[] = {
       {"host.html", "text/html; charset=utf-8"},
       {"ruffle.js", "text/javascript; charset=utf-8"},
+      {"start.mjs", "text/javascript; charset=utf-8"},
       {"826bb0938097485a2c9d.wasm", "application/wasm"},
       {"calls.txt", "text/plain; charset=utf-8"},
       {"wqy-microhei-cjk.ttf", "font/ttf"},

@@ -1,0 +1,38 @@
+// The web view's navigations decided: the page stays the host page whatever
+// a movie asks for. A link a movie opens (navigateToURL, getURL), in this
+// window or another, goes to the desktop (DesktopLinks), which opens web
+// addresses and the disc's documents; only the program's own load of the
+// page goes through.
+#pragma once
+
+#include <webkit2/webkit2.h>
+
+#include <optional>
+#include <string>
+
+#include "flashhost/linux/links/desktop_links.h"
+
+namespace flashhost {
+
+class NavigationPolicy {
+ public:
+  // Decides `view`'s navigations from now on, until destroyed.
+  NavigationPolicy(WebKitWebView* view, DesktopLinks& links);
+  ~NavigationPolicy();
+  NavigationPolicy(const NavigationPolicy&) = delete;
+  NavigationPolicy& operator=(const NavigationPolicy&) = delete;
+
+  // The program loads the page at `address`: that navigation goes through,
+  // once.
+  void ExpectPage(std::string address) { m_pageToLoad = std::move(address); }
+
+ private:
+  static gboolean OnDecidePolicy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                 WebKitPolicyDecisionType type, gpointer self);
+
+  WebKitWebView* m_view;
+  DesktopLinks& m_links;
+  std::optional<std::string> m_pageToLoad;  // until its navigation is decided
+};
+
+}  // namespace flashhost

@@ -1,0 +1,151 @@
+// Device text in the fonts courseware names, as Windows names them
+// (page/CMakeLists.txt makes the files). Ruffle takes every glyph of a text
+// from one font, so each Chinese face draws Latin letters too, and calls a
+// face by its first Unicode family name. A name it does not know is drawn
+// in the sans face, WenQuanYi Micro Hei, whose first name is its
+// Traditional Chinese one: so are 黑体, SimHei, 微软雅黑 and Microsoft
+// YaHei. _serif and _typewriter are the Song face, whose Latin letters are
+// serif and of one width, as Windows draws Chinese in them; typed Chinese
+// shows in them too. Ruffle's own font stays as the fallback, should these
+// fail to load.
+import { kDeviceFontFiles, kHostOrigin } from "./protocol.mjs";
+import { renamedFace } from "./font_renaming.mjs";
+import { movieTags } from "./movie_tags.mjs";
+import { addressOf } from "./addresses.mjs";
+
+export const kDeviceFonts = [...kDeviceFontFiles];
+export const kDefaultFonts = {
+  sans: ["文泉驛微米黑", "Noto Sans"],
+  serif: ["宋体", "Noto Sans"],
+  typewriter: ["宋体", "Noto Sans"],
+};
+
+// Ruffle copies every face into every player, some 4.5 MiB for each name
+// of a Chinese face (scripts/bench-fonts), so the other names courseware
+// gives these faces are handed to a player only when its movie names them:
+// the face renamed here, in memory. Each with the face it is drawn in
+// (FangSong has no free face: the Song face is the nearest), and its bytes
+// as a movie of Flash 5 or older writes it on a Chinese Windows.
+const kFaceAliases = [
+  { name: "新宋体", file: "arphic-song.ttc", gbk: "d0c2cbcecce5" },
+  { name: "NSimSun", file: "arphic-song.ttc" },
+  { name: "仿宋", file: "arphic-song.ttc", gbk: "b7c2cbce" },
+  { name: "仿宋_GB2312", file: "arphic-song.ttc", gbk: "b7c2cbce5f474232333132" },
+  { name: "FangSong", file: "arphic-song.ttc" },
+  { name: "楷体_GB2312", file: "arphic-kai.ttf", gbk: "bfaccce55f474232333132" },
+  { name: "KaiTi", file: "arphic-kai.ttf" },
+];
+// The page's own address of a face renamed: tobrin://app/font-alias/<name>.
+const kAliasRoot = kHostOrigin + "font-alias/";
+// The device fonts are megabytes, which Ruffle fetches again for every
+// movie: the web process reads them itself rather than have them cross
+// from the program in pieces.
+const kHostFileTypes = { ttf: "font/ttf", ttc: "font/collection" };
+
+// Whether `bytes` hold `pattern` other than as the start of a longer name
+// ("仿宋" in "仿宋_GB2312").
+function holds(bytes, pattern) {
+  for (let at = bytes.indexOf(pattern[0]); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+    let i = 1;
+    while (i < pattern.length && bytes[at + i] === pattern[i]) ++i;
+    if (i === pattern.length && bytes[at + i] !== 0x5f /* _ */) return true;
+  }
+  return false;
+}
+
+function fromHex(hex) {
+  return Uint8Array.from(hex.match(/../g), (pair) => parseInt(pair, 16));
+}
+
+// The names of kFaceAliases the movie `response` brings writes; none when
+// it cannot be read.
+async function aliasesNamedBy(response) {
+  try {
+    const tags = await movieTags(new Uint8Array(await response.arrayBuffer()));
+    if (!tags) return [];
+    const encoder = new TextEncoder();
+    return kFaceAliases
+      .filter(
+        (alias) =>
+          holds(tags, encoder.encode(alias.name)) ||
+          (alias.gbk && holds(tags, fromHex(alias.gbk))),
+      )
+      .map((alias) => alias.name);
+  } catch (e) {
+    return [];
+  }
+}
+
+// The faces the page's players get, and the fonts' part in the page's
+// fetches.
+export class DeviceFonts {
+  constructor(program, nativeFetch) {
+    this.program = program;
+    this.nativeFetch = nativeFetch;
+    // The alias names the movies of this page have written. A movie that
+    // another loads plays in its parent's player, with the faces that has:
+    // its names reach the players of the movies after it.
+    this.namedAliases = new Set();
+    this.movieReadByPage = null;
+  }
+
+  // Reads the movie at `url` before Ruffle does, for the names it writes.
+  async readMovie(url) {
+    this.movieReadByPage = url;
+    const names = await this.nativeFetch(url).then(aliasesNamedBy, () => []);
+    for (const name of names) this.namedAliases.add(name);
+  }
+
+  // The fonts a player is handed: the device fonts and the other names of
+  // a face that the page's movies have written.
+  sources() {
+    return kDeviceFonts.concat(
+      [...this.namedAliases].map((name) => kAliasRoot + encodeURIComponent(name)),
+    );
+  }
+
+  // The response to a fetch of `input`, when it is a device font or a face
+  // renamed; else null.
+  answer(input) {
+    const address = addressOf(input);
+    const face = address === null ? null : this.renamedFaceAt(address);
+    if (face) return new Response(face, { headers: { "Content-Type": "font/ttf" } });
+    const file = hostFileAt(input);
+    const bytes = file && this.program.hostFile(file.path);
+    return bytes ? new Response(bytes, { headers: { "Content-Type": file.type } }) : null;
+  }
+
+  // A movie a movie loads, fetched at `address`: the names it writes are
+  // kept for the next player.
+  noteFetched(address, fetched) {
+    if (!address || address === this.movieReadByPage || !/\.swf(?:[?#]|$)/i.test(address)) return;
+    fetched
+      .then((response) => aliasesNamedBy(response.clone()))
+      .then((names) => names.forEach((name) => this.namedAliases.add(name)))
+      .catch(() => {});
+  }
+
+  renamedFaceAt(address) {
+    if (!address.startsWith(kAliasRoot)) return null;
+    const name = decodeURIComponent(address.slice(kAliasRoot.length));
+    const alias = kFaceAliases.find((each) => each.name === name);
+    const bytes = alias && this.program.hostFile(alias.file);
+    return bytes ? renamedFace(bytes, name) : null;
+  }
+}
+
+// The host's file a fetch of `input` (an address, not a request) names,
+// with its type; null when it names none the web process reads itself.
+function hostFileAt(input) {
+  if (typeof input !== "string" && !(input instanceof URL)) return null;
+  let path;
+  try {
+    const url = new URL(input, kHostOrigin);
+    if (!url.href.startsWith(kHostOrigin) || url.search || url.hash) return null;
+    path = decodeURIComponent(url.href.slice(kHostOrigin.length));
+  } catch (e) {
+    return null;
+  }
+  const type = kHostFileTypes[path.slice(path.lastIndexOf(".") + 1)];
+  return type ? { path: path, type: type } : null;
+}
