@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "bridge/call_request.h"
 #include "flashhost/call_notification_codes.h"
 
 bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_t flashWindow) {
@@ -12,6 +11,6 @@ bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_
 long HandleCallNotification(const char16_t* request, CallHost& host) {
   // The request text belongs to the Flash control; the bridge reads a copy.
   std::u16string copy = request ? std::u16string(request) : std::u16string();
-  DispatchCall(ParseCallName(copy), host);
+  if (auto reply = AnswerCall(copy, host)) host.SetReturnValue(*reply);
   return flashhost::kCallHandled;
 }

@@ -9,7 +9,9 @@
 // control (never by a window that does not exist yet) with the call code.
 bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_t flashWindow);
 
-// Copies the request (null counts as empty), decodes its call name and runs
-// the command. Returns the notification's result, kCallHandled. A transport
-// failure of a download is thrown on to the window layer, which reports it.
+// Copies the request (null counts as empty), answers the call (AnswerCall)
+// and sets its reply, when it has one, through the host before it returns.
+// Returns the notification's result, kCallHandled. A transport failure of a
+// download is thrown on to the window layer, which reports it; no reply is
+// set then.
 long HandleCallNotification(const char16_t* request, CallHost& host);

@@ -51,8 +51,14 @@ class CallHost {
 };
 
 // Runs the first command whose name the call name matches; nothing when none
-// does. Sets the call's reply through the host for the commands that have one.
-void DispatchCall(std::u16string_view callName, CallHost& host);
+// does. Returns the call's reply (MakeStringReply's form) for the commands that
+// have one; the movie gets null for the others.
+std::optional<std::u16string> DispatchCall(std::u16string_view callName, CallHost& host);
+
+// A movie's call from its request to its reply: decodes the call name
+// (ParseCallName) and dispatches it. A transport failure of a download is
+// thrown on.
+std::optional<std::u16string> AnswerCall(std::u16string_view request, CallHost& host);
 
 // The argument of "gotoSWF": the number at the start of the text as the C
 // library's atoi reads it, clamped to the 32-bit range.
