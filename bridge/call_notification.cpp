@@ -8,7 +8,7 @@ bool IsCallNotification(std::uintptr_t sender, std::uint32_t code, std::uintptr_
   return flashWindow != 0 && sender == flashWindow && code == flashhost::kCallNotificationCode;
 }
 
-long HandleCallNotification(const char16_t* request, CallHost& host) {
+long HandleCallNotification(const char16_t* request, NotifiedCallHost& host) {
   // The request text belongs to the Flash control; the bridge reads a copy.
   std::u16string copy = request ? std::u16string(request) : std::u16string();
   if (auto reply = AnswerCall(copy, host)) host.SetReturnValue(*reply);

@@ -32,8 +32,6 @@ class CallHost {
   virtual std::optional<std::u16string> QueryCurrentDirectory() = 0;
   // Queues a command for the window; it runs after the current call returns.
   virtual void PostCommand(std::uint32_t id) = 0;
-  // Sets the result of the movie's current call.
-  virtual void SetReturnValue(std::u16string_view reply) = 0;
 
   // Index, from 0, of the first playlist entry equal to `name`, if any.
   virtual std::optional<std::int32_t> FindPlaylistEntry(std::u16string_view name) const = 0;

@@ -112,17 +112,18 @@ struct FlashControl::Impl {
 
   std::optional<std::string> HandleCall(const std::string& request) {
     std::u16string text = text::Utf8ToUtf16(request);
-    pendingReply.reset();
+    std::optional<std::u16string> reply;
     inCall = true;
     try {
-      onCall(text.c_str());
+      // Cut at a NUL, as the Windows control's zero-terminated request is.
+      reply = onCall(std::u16string_view(text.c_str()));
     } catch (...) {
       EndCall();
       throw;
     }
     EndCall();
-    if (!pendingReply) return std::nullopt;
-    return text::Utf16ToUtf8(*pendingReply);
+    if (!reply) return std::nullopt;
+    return text::Utf16ToUtf8(*reply);
   }
 
   void EndCall() {
@@ -269,7 +270,6 @@ struct FlashControl::Impl {
   std::optional<std::string> pendingUrl;
   std::optional<std::string> lastMovieUrl;  // what a new web process plays
   bool inCall = false;
-  std::optional<std::u16string> pendingReply;
   std::string stageColour;  // the last movie's, once its first frame is drawn
   WebKitURISchemeRequest* firstMovieRequest = nullptr;  // the page's, until answered
   std::function<void()> onFirstFrame;
@@ -395,10 +395,6 @@ std::string FlashControl::ExtensionFile() const {
 
 std::string FlashControl::PageFile() const {
   return Named(HostPageFile(m_impl->files));
-}
-
-void FlashControl::SetReturnValue(std::u16string_view reply) {
-  if (m_impl->inCall) m_impl->pendingReply = std::u16string(reply);
 }
 
 }  // namespace flashhost

@@ -1,8 +1,7 @@
 // The Linux program's Flash control: a web view playing movies in Ruffle.
 // It stands where the Flash host library's control stands on Windows: the
-// player window loads movies into it, a movie's call reaches the window as a
-// call notification, and the window answers with SetReturnValue while the
-// movie waits.
+// player window loads movies into it, and a movie's call reaches the window
+// as a call notification, whose result is the reply the waiting movie gets.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -24,10 +23,11 @@ namespace flashhost {
 // taken from the current folder), or nothing.
 using MoviePathResolver = std::function<std::optional<std::string>(std::u16string_view path)>;
 
-// Receives each call request (the runtime's XML invoke text, never null) while
-// the movie's call waits. May call SetReturnValue; whatever it throws is lost
-// after the movie has been given null.
-using CallNotification = std::function<void(const char16_t* request)>;
+// Receives each call request (the runtime's XML invoke text, up to a NUL as
+// the Windows control's is) while the movie's call waits, and returns its
+// reply in the runtime's XML form, or nothing for null. Whatever it throws is
+// lost after the movie has been given null.
+using CallNotification = std::function<std::optional<std::u16string>(std::u16string_view request)>;
 
 struct FlashControlOptions {
   // Calls are answered with null inside the page, never reaching the program:
@@ -86,10 +86,6 @@ class FlashControl {
   std::string ExtensionFile() const;
   // The host page's file.
   std::string PageFile() const;
-
-  // The return value of the call being handled: the runtime's XML form.
-  // Outside a call it is dropped.
-  void SetReturnValue(std::u16string_view reply);
 
  private:
   struct Impl;

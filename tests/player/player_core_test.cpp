@@ -48,9 +48,6 @@ class RecordingPlayer : public PlayerCore {
   void CancelWindow() override { steps.push_back("cancel"); }
   std::optional<std::u16string> QueryCurrentDirectory() override { return std::nullopt; }
   void PostCommand(std::uint32_t id) override { posted.push_back(id); }
-  void SetReturnValue(std::u16string_view reply) override {
-    steps.push_back("reply " + text::Utf16ToUtf8(reply));
-  }
   void OpenFolder(std::u16string_view) override {}
   std::int32_t DownloadFile(std::u16string_view, std::u16string_view) override { return 0; }
 

@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "bridge/call_notification.h"
 #include "bridge/dispatcher.h"
 #include "bridge/global_store.h"
 
-class RecordingHost : public CallHost {
+class RecordingHost : public NotifiedCallHost {
  public:
   std::vector<std::string> calls;  // one line per operation, in order
   // Set through SetReturnValue, or returned and kept with KeepReply.
