@@ -41,63 +41,87 @@ enum class Match {
   kPrefixSeparator,  // one character after the name, of any kind, is skipped
 };
 
+using Reply = std::optional<std::u16string>;
+
 struct Command {
   std::u16string_view name;
   Match match;
-  void (*run)(std::u16string_view argument, CallHost& host);
+  Reply (*run)(std::u16string_view argument, CallHost& host);
 };
 
 // Tested in this order; the first command that matches runs.
 constexpr Command kCommands[] = {
     {u"fullScreenShow", Match::kWhole,
-     [](std::u16string_view, CallHost& host) {
+     [](std::u16string_view, CallHost& host) -> Reply {
        host.SetCaptionStyle(false);
        host.SendSysCommand(kScMaximize);
+       return std::nullopt;
      }},
     {u"flashClose", Match::kWhole,
-     [](std::u16string_view, CallHost& host) { host.CancelWindow(); }},
+     [](std::u16string_view, CallHost& host) -> Reply {
+       host.CancelWindow();
+       return std::nullopt;
+     }},
     {u"windownSmall", Match::kWhole,
-     [](std::u16string_view, CallHost& host) { host.SendSysCommand(kScMinimize); }},
+     [](std::u16string_view, CallHost& host) -> Reply {
+       host.SendSysCommand(kScMinimize);
+       return std::nullopt;
+     }},
     {u"normalShow", Match::kWhole,
-     [](std::u16string_view, CallHost& host) {
+     [](std::u16string_view, CallHost& host) -> Reply {
        host.SetCaptionStyle(true);
        host.SendSysCommand(kScRestore);
+       return std::nullopt;
      }},
     {u"getRunPath", Match::kWhole,
-     [](std::u16string_view, CallHost& host) {
-       if (auto dir = host.QueryCurrentDirectory()) host.SetReturnValue(MakeStringReply(*dir));
+     [](std::u16string_view, CallHost& host) -> Reply {
+       if (auto dir = host.QueryCurrentDirectory()) return MakeStringReply(*dir);
+       return std::nullopt;
      }},
     {u"skipSWF", Match::kWhole,
-     [](std::u16string_view, CallHost& host) { host.PostCommand(IDC_SKIP); }},
+     [](std::u16string_view, CallHost& host) -> Reply {
+       host.PostCommand(IDC_SKIP);
+       return std::nullopt;
+     }},
     {u"gotoSWF", Match::kPrefix,
-     [](std::u16string_view argument, CallHost& host) {
+     [](std::u16string_view argument, CallHost& host) -> Reply {
        // Movie numbers count from 1; n - 1 wraps like the 32-bit integer it is.
        auto number = static_cast<std::uint32_t>(ParseMovieNumber(argument));
        host.SetPlaylistPos(static_cast<std::int32_t>(number - 1u));
        host.PostCommand(IDC_SKIP);
+       return std::nullopt;
      }},
     {u"getSWFIndexFromName", Match::kPrefixSeparator,
-     [](std::u16string_view argument, CallHost& host) {
+     [](std::u16string_view argument, CallHost& host) -> Reply {
        std::u16string reply;
        if (auto index = host.FindPlaylistEntry(argument)) {
          reply = text::AsciiToUtf16(std::to_string(std::int64_t(*index) + 1));
        }
-       host.SetReturnValue(MakeStringReply(reply));
+       return MakeStringReply(reply);
      }},
     // Movies trace through the host; nothing is kept.
-    {u"cTrace", Match::kPrefix, [](std::u16string_view, CallHost&) {}},
+    {u"cTrace", Match::kPrefix,
+     [](std::u16string_view, CallHost&) -> Reply { return std::nullopt; }},
     {u"setGlobal", Match::kPrefixSeparator,
-     [](std::u16string_view argument, CallHost& host) { host.SetGlobal(argument); }},
+     [](std::u16string_view argument, CallHost& host) -> Reply {
+       host.SetGlobal(argument);
+       return std::nullopt;
+     }},
     {u"getGlobal", Match::kPrefixSeparator,
-     [](std::u16string_view argument, CallHost& host) {
-       if (auto value = host.GetGlobal(argument)) host.SetReturnValue(MakeStringReply(*value));
+     [](std::u16string_view argument, CallHost& host) -> Reply {
+       if (auto value = host.GetGlobal(argument)) return MakeStringReply(*value);
+       return std::nullopt;
      }},
     {u"OpenFlashFiles", Match::kPrefixSeparator,
-     [](std::u16string_view argument, CallHost& host) { host.OpenFolder(argument); }},
+     [](std::u16string_view argument, CallHost& host) -> Reply {
+       host.OpenFolder(argument);
+       return std::nullopt;
+     }},
     // The movie learns nothing of the outcome.
     {u"GetFlashFiles", Match::kPrefixSeparator,
-     [](std::u16string_view argument, CallHost& host) {
+     [](std::u16string_view argument, CallHost& host) -> Reply {
        static_cast<void>(host.DownloadFile(argument, kDownloadTarget));
+       return std::nullopt;
      }},
 };
 
@@ -115,11 +139,13 @@ std::optional<std::u16string_view> ArgumentFor(const Command& command,
 
 }  // namespace
 
-void DispatchCall(std::u16string_view callName, CallHost& host) {
+std::optional<std::u16string> DispatchCall(std::u16string_view callName, CallHost& host) {
   for (const Command& command : kCommands) {
-    if (auto argument = ArgumentFor(command, callName)) {
-      command.run(*argument, host);
-      return;
-    }
+    if (auto argument = ArgumentFor(command, callName)) return command.run(*argument, host);
   }
+  return std::nullopt;
+}
+
+std::optional<std::u16string> AnswerCall(std::u16string_view request, CallHost& host) {
+  return DispatchCall(ParseCallName(request), host);
 }

@@ -32,8 +32,6 @@ class CallHost {
   virtual std::optional<std::u16string> QueryCurrentDirectory() = 0;
   // Queues a command for the window; it runs after the current call returns.
   virtual void PostCommand(std::uint32_t id) = 0;
-  // Sets the result of the movie's current call.
-  virtual void SetReturnValue(std::u16string_view reply) = 0;
 
   // Index, from 0, of the first playlist entry equal to `name`, if any.
   virtual std::optional<std::int32_t> FindPlaylistEntry(std::u16string_view name) const = 0;
@@ -51,8 +49,14 @@ class CallHost {
 };
 
 // Runs the first command whose name the call name matches; nothing when none
-// does. Sets the call's reply through the host for the commands that have one.
-void DispatchCall(std::u16string_view callName, CallHost& host);
+// does. Returns the call's reply (MakeStringReply's form) for the commands that
+// have one; the movie gets null for the others.
+std::optional<std::u16string> DispatchCall(std::u16string_view callName, CallHost& host);
+
+// A movie's call from its request to its reply: decodes the call name
+// (ParseCallName) and dispatches it. A transport failure of a download is
+// thrown on.
+std::optional<std::u16string> AnswerCall(std::u16string_view request, CallHost& host);
 
 // The argument of "gotoSWF": the number at the start of the text as the C
 // library's atoi reads it, clamped to the 32-bit range.

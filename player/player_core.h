@@ -24,7 +24,9 @@ inline constexpr std::u16string_view kNoContentMessage = u"未找到《Calvenor�
 // The playlist's one entry: a movie path relative to the Flash runtime.
 inline constexpr std::u16string_view kFirstPlaylistEntry = u"start";
 
-class PlayerCore : public CallHost {
+// CallHost is a virtual base: the Windows player window is a CallHost through
+// the call notification's host as well.
+class PlayerCore : public virtual CallHost {
  public:
   // The playlist holds kFirstPlaylistEntry, the position is 0, the store empty.
   PlayerCore();

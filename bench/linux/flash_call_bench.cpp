@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/text.h"
-#include "bridge/call_notification.h"
 #include "bridge/call_request.h"
+#include "bridge/dispatcher.h"
 #include "flashhost/linux/flash_control.h"
 #include "flashhost/linux/web_process/web_process_setup.h"
 #include "tests/support/recording_host.h"
@@ -23,12 +23,6 @@ namespace {
 
 constexpr int kCallsPerBatch = 1000;  // as the movie makes them
 constexpr guint kTimeoutSeconds = 120;
-
-class BenchHost : public RecordingHost {
- public:
-  flashhost::FlashControl* control = nullptr;
-  void SetReturnValue(std::u16string_view reply) override { control->SetReturnValue(reply); }
-};
 
 }  // namespace
 
@@ -43,7 +37,7 @@ int main(int argc, char** argv) {
   const std::string movie = argv[2];
   GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
   std::string report;
-  BenchHost host;
+  RecordingHost host;
   flashhost::FlashControlOptions options;
   options.answerCallsInPage = baseline;
   flashhost::DiscFiles discs;
@@ -51,17 +45,16 @@ int main(int argc, char** argv) {
   flashhost::FlashControl control(
       flashhost::HostFilesUnder(argv[1]), discs, {},
       [&](std::u16string_view) -> std::optional<std::string> { return movie; },
-      [&](const char16_t* request) {
+      [&](std::u16string_view request) -> std::optional<std::u16string> {
         std::string name = text::Utf16ToUtf8(ParseCallName(request));
         if (name.rfind("benchReport:", 0) == 0) {
           report = name.substr(std::strlen("benchReport:"));
           g_main_loop_quit(loop);
-          return;
+          return std::nullopt;
         }
-        HandleCallNotification(request, host);
+        return AnswerCall(request, host);
       },
       noLog, options);
-  host.control = &control;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   gtk_window_set_default_size(GTK_WINDOW(window), 800, 600);
   gtk_container_add(GTK_CONTAINER(window), control.Widget());

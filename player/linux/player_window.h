@@ -71,7 +71,6 @@ class PlayerWindow : public PlayerCore {
   void CancelWindow() override { Close(); }
   std::optional<std::u16string> QueryCurrentDirectory() override;
   void PostCommand(std::uint32_t id) override;
-  void SetReturnValue(std::u16string_view reply) override;
   void OpenFolder(std::u16string_view path) override;
   std::int32_t DownloadFile(std::u16string_view url, std::u16string_view target) override;
 
@@ -103,8 +102,9 @@ class PlayerWindow : public PlayerCore {
   // Puts the control into the window and shows it, once.
   void ShowWindow();
   void EndSplash();
-  // A movie's call, as the Flash control hands it over.
-  void HandleCall(const char16_t* request);
+  // A movie's call, as the Flash control hands it over; returns its reply.
+  // What the call throws is reported here, and the movie gets null.
+  std::optional<std::u16string> HandleCall(std::u16string_view request);
   // The Flash control cannot play: the user is told why, the run ends.
   void EndForMissingChannel();
   void EndForFailedPage(const std::string& why);
@@ -155,8 +155,6 @@ class PlayerWindow : public PlayerCore {
   Failure m_failure = Failure::kNone;
   // Set to end the download under way.
   std::shared_ptr<std::atomic<bool>> m_downloadCancel;
-  // The reply of the call being handled, for the call log.
-  std::optional<std::u16string> m_loggedReply;
   // The window whose run EndRun ends.
   static PlayerWindow* s_running;
   static bool s_endRequested;

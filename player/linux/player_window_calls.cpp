@@ -7,7 +7,7 @@
 
 #include "base/linux/main_loop.h"
 #include "base/text.h"
-#include "bridge/call_notification.h"
+#include "bridge/dispatcher.h"
 #include "flashhost/linux/restart_policy.h"
 #include "player/linux/call_log_lines.h"
 #include "player/linux/movie_file.h"
@@ -35,7 +35,7 @@ void PlayerWindow::StartFlashControl() {
   m_flash = std::make_unique<flashhost::FlashControl>(
       m_hostFiles, m_discs, std::move(discs),
       [this](std::u16string_view path) { return LocalMovieFile(path); },
-      [this](const char16_t* request) { HandleCall(request); }, m_log, options);
+      [this](std::u16string_view request) { return HandleCall(request); }, m_log, options);
   m_flash->SetChannelMissingHandler([this] { EndForMissingChannel(); });
   m_flash->SetPageFailedHandler([this](const std::string& why) { EndForFailedPage(why); });
   m_flash->SetWebProcessLostHandler([this](const std::string& why) { EndForLostWebProcess(why); });
@@ -138,24 +138,20 @@ void PlayerWindow::PostCommand(std::uint32_t id) {
   mainloop::Post(m_alive, [this, id] { RunCommand(id); });
 }
 
-void PlayerWindow::SetReturnValue(std::u16string_view reply) {
-  if (m_log.IsEnabled()) m_loggedReply = std::u16string(reply);
-  if (m_flash) m_flash->SetReturnValue(reply);
-}
-
-void PlayerWindow::HandleCall(const char16_t* request) {
+std::optional<std::u16string> PlayerWindow::HandleCall(std::u16string_view request) {
   const auto start = std::chrono::steady_clock::now();
-  m_loggedReply.reset();
+  std::optional<std::u16string> reply;
   std::optional<std::string> failure;
   try {
-    HandleCallNotification(request, *this);
+    reply = AnswerCall(request, *this);
   } catch (const std::exception& error) {
     failure = error.what();
   }
   if (m_log.IsEnabled()) {
-    m_log.Write("call", CallLogLine(request, m_loggedReply,
-                                    std::chrono::steady_clock::now() - start, failure));
+    m_log.Write("call",
+                CallLogLine(request, reply, std::chrono::steady_clock::now() - start, failure));
   }
   // Reported after the call is logged: the message waits for the user.
   if (failure) ReportError(std::runtime_error(*failure));
+  return reply;
 }

@@ -6,17 +6,18 @@
 
 #include <cstdint>
 
+#include "bridge/call_notification.h"
 #include "bridge/files/file_services.h"
 #include "player/player_core.h"
 #include "ui/win32/dialog.h"
 
-class CTobrinDlg : public Dialog, public PlayerCore {
+class CTobrinDlg : public Dialog, public PlayerCore, public NotifiedCallHost {
  public:
   // `hFlashCode` is the loaded runtime's handle; `files` serves the folder and
   // download commands and outlives the window.
   CTobrinDlg(std::uint32_t hFlashCode, FileServices& files);
 
-  // CallHost, with the Windows forms.
+  // CallHost, with the Windows forms, and the Flash control's return value.
   void SetCaptionStyle(bool on) override;
   void SendSysCommand(std::uint32_t code) override;
   void CancelWindow() override { OnCancel(); }

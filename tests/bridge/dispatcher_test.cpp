@@ -27,7 +27,7 @@ class DispatchCallTest : public testing::TestWithParam<DispatchCase> {};
 
 TEST_P(DispatchCallTest, RunsTheMatchingCommand) {
   RecordingHost host;
-  DispatchCall(GetParam().callName, host);
+  host.KeepReply(DispatchCall(GetParam().callName, host));
   EXPECT_EQ(host.calls, GetParam().calls);
   EXPECT_EQ(host.replies, GetParam().replies);
 }
@@ -99,54 +99,54 @@ TEST(DispatchCall, PrefixCommandsCutTheirArgument) {
 TEST(DispatchCall, DownloadResultIsNotPassedOn) {
   RecordingHost host;
   host.downloadResult = -4;
-  DispatchCall(u"GetFlashFiles:http://127.0.0.1/missing", host);
+  host.KeepReply(DispatchCall(u"GetFlashFiles:http://127.0.0.1/missing", host));
   EXPECT_TRUE(host.replies.empty());
 }
 
 TEST(DispatchCall, RunPathQueryFailureGivesNoReply) {
   RecordingHost host;
   host.currentDirectory.reset();
-  DispatchCall(u"getRunPath", host);
+  host.KeepReply(DispatchCall(u"getRunPath", host));
   EXPECT_TRUE(host.replies.empty());
 }
 
 TEST(DispatchCall, RunPathIsEscapedOnlyWhereMarkupWouldBreak) {
   RecordingHost host;
   host.currentDirectory = u"C:\\Tom & Jerry <1>";
-  DispatchCall(u"getRunPath", host);
+  host.KeepReply(DispatchCall(u"getRunPath", host));
   EXPECT_EQ(host.replies, (Replies{u"<string>C:\\Tom &amp; Jerry &lt;1&gt;</string>"}));
 }
 
 TEST(DispatchCall, IndexOfFirstEqualEntry) {
   RecordingHost host;
   host.playlist = {u"intro", u"start", u"start"};
-  DispatchCall(u"getSWFIndexFromName:start", host);
+  host.KeepReply(DispatchCall(u"getSWFIndexFromName:start", host));
   EXPECT_EQ(host.replies, (Replies{u"<string>2</string>"}));
 }
 
 TEST(DispatchCall, IndexQueryOnEmptyPlaylistRepliesEmpty) {
   RecordingHost host;
   host.playlist.clear();
-  DispatchCall(u"getSWFIndexFromName:start", host);
+  host.KeepReply(DispatchCall(u"getSWFIndexFromName:start", host));
   EXPECT_EQ(host.replies, (Replies{u"<string></string>"}));
 }
 
 TEST(DispatchCall, StoreRoundTrips) {
   RecordingHost host;
-  DispatchCall(u"setGlobal:unit-3", host);
-  DispatchCall(u"getGlobal:unit", host);
-  DispatchCall(u"getGlobal:Unit", host);  // keys are case-sensitive
-  DispatchCall(u"setGlobal:path-a-b-c", host);
-  DispatchCall(u"getGlobal:path", host);
-  DispatchCall(u"setGlobal:-rest", host);
-  DispatchCall(u"getGlobal", host);  // the empty key
-  DispatchCall(u"setGlobal:empty-", host);
-  DispatchCall(u"getGlobal:empty", host);
-  DispatchCall(u"getGlobal:path-a", host);  // never split
-  DispatchCall(u"setGlobal:unit-4", host);
-  DispatchCall(u"getGlobal:unit", host);
-  DispatchCall(u"setGlobal:nodash", host);  // empty key, empty value
-  DispatchCall(u"getGlobal:", host);
+  host.KeepReply(DispatchCall(u"setGlobal:unit-3", host));
+  host.KeepReply(DispatchCall(u"getGlobal:unit", host));
+  host.KeepReply(DispatchCall(u"getGlobal:Unit", host));  // keys are case-sensitive
+  host.KeepReply(DispatchCall(u"setGlobal:path-a-b-c", host));
+  host.KeepReply(DispatchCall(u"getGlobal:path", host));
+  host.KeepReply(DispatchCall(u"setGlobal:-rest", host));
+  host.KeepReply(DispatchCall(u"getGlobal", host));  // the empty key
+  host.KeepReply(DispatchCall(u"setGlobal:empty-", host));
+  host.KeepReply(DispatchCall(u"getGlobal:empty", host));
+  host.KeepReply(DispatchCall(u"getGlobal:path-a", host));  // never split
+  host.KeepReply(DispatchCall(u"setGlobal:unit-4", host));
+  host.KeepReply(DispatchCall(u"getGlobal:unit", host));
+  host.KeepReply(DispatchCall(u"setGlobal:nodash", host));  // empty key, empty value
+  host.KeepReply(DispatchCall(u"getGlobal:", host));
   EXPECT_EQ(host.replies,
             (Replies{u"<string>3</string>", u"<string>a-b-c</string>", u"<string>rest</string>",
                      u"<string></string>", u"<string>4</string>", u"<string></string>"}));
@@ -171,6 +171,34 @@ TEST(ParseMovieNumber, ReadsLikeAtoiClamped) {
   };
   for (const auto& [text, value] : cases) {
     EXPECT_EQ(ParseMovieNumber(text), value) << testing::PrintToString(text);
+  }
+}
+
+// The reply comes back the way the call came: the call name decoded from the
+// request, nothing set on the host.
+TEST(AnswerCall, ReturnsTheReplyOfTheRequestsCommand) {
+  const struct {
+    std::u16string request;
+    std::optional<std::u16string> reply;
+    Calls calls;
+  } cases[] = {
+      {u"<invoke name=\"getSWFIndexFromName:start\" returntype=\"xml\"/>",
+       u"<string>1</string>",
+       {}},
+      {u"<invoke name=\"getRunPath\"><arguments/></invoke>",
+       u"<string>C:\\Book</string>",
+       {"query directory"}},
+      {u"<invoke name=\"skipSWF\"/>", std::nullopt, {"post 1001"}},
+      {u"<invoke name=\"getRunPath:x\"/>", std::nullopt, {}},
+      {u"no invoke here", std::nullopt, {}},
+      {u"", std::nullopt, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(text::Utf16ToUtf8(c.request));
+    RecordingHost host;
+    EXPECT_EQ(AnswerCall(c.request, host), c.reply);
+    EXPECT_EQ(host.calls, c.calls);
+    EXPECT_TRUE(host.replies.empty());
   }
 }
 

@@ -20,6 +20,12 @@ class RecordingPlayer : public PlayerCore {
   bool flashControl = false;
   Point clientOrigin{515, 218};
 
+  // Notes a reply DispatchCall returned among the steps, where the window
+  // would send it on.
+  void KeepReply(const std::optional<std::u16string>& reply) {
+    if (reply) steps.push_back("reply " + text::Utf16ToUtf8(*reply));
+  }
+
   // Serves the posted skip commands as the window's message loop would;
   // returns the messages raised, as the window layer would show them.
   std::vector<std::string> ServeQueue() {
@@ -42,9 +48,6 @@ class RecordingPlayer : public PlayerCore {
   void CancelWindow() override { steps.push_back("cancel"); }
   std::optional<std::u16string> QueryCurrentDirectory() override { return std::nullopt; }
   void PostCommand(std::uint32_t id) override { posted.push_back(id); }
-  void SetReturnValue(std::u16string_view reply) override {
-    steps.push_back("reply " + text::Utf16ToUtf8(reply));
-  }
   void OpenFolder(std::u16string_view) override {}
   std::int32_t DownloadFile(std::u16string_view, std::u16string_view) override { return 0; }
 
@@ -138,7 +141,7 @@ TEST_P(SkipCommandTest, FollowsThePlaylistRules) {
   for (const SkipStep& step : GetParam().run) {
     SCOPED_TRACE(testing::Message() << "step " << i++ << ": " << text::Utf16ToUtf8(step.call));
     player.steps.clear();
-    DispatchCall(step.call, player);
+    player.KeepReply(DispatchCall(step.call, player));
     EXPECT_EQ(player.ServeQueue(), step.shown);
     EXPECT_EQ(player.steps, step.steps);
     EXPECT_EQ(player.PlaylistPos(), step.pos);
@@ -167,8 +170,8 @@ INSTANTIATE_TEST_SUITE_P(Runs, SkipCommandTest, testing::ValuesIn(kSkipCases));
 
 TEST(SkipCommandTest, QueuedCommandsReadThePositionWhenServed) {
   RecordingPlayer player;
-  DispatchCall(u"gotoSWF5", player);
-  DispatchCall(u"gotoSWF1", player);
+  player.KeepReply(DispatchCall(u"gotoSWF5", player));
+  player.KeepReply(DispatchCall(u"gotoSWF1", player));
   player.ServeQueue();
   // The first command loads from position 0, the second finds the end.
   EXPECT_EQ(player.steps, (std::vector<std::string>{"load start", "hide skip"}));
@@ -192,7 +195,7 @@ class RunCommandTest : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(RunCommandTest, RoutesTheSkipCommandAndReportsItsError) {
   RecordingPlayer player;
-  DispatchCall(GetParam().before, player);
+  player.KeepReply(DispatchCall(GetParam().before, player));
   player.steps.clear();
   player.RunCommand(GetParam().id);
   EXPECT_EQ(player.steps, GetParam().steps);
@@ -243,8 +246,8 @@ TEST(FollowClientSizeTest, MovesTheFlashControlOnlyOnceItExists) {
 
 TEST(GlobalsTest, StoreLivesWithThePlayer) {
   RecordingPlayer player;
-  DispatchCall(u"setGlobal:unit-3", player);
-  DispatchCall(u"getGlobal:unit", player);
+  player.KeepReply(DispatchCall(u"setGlobal:unit-3", player));
+  player.KeepReply(DispatchCall(u"getGlobal:unit", player));
   EXPECT_EQ(player.steps, (std::vector<std::string>{"reply <string>3</string>"}));
 }
 

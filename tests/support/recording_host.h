@@ -1,17 +1,21 @@
-// A CallHost that records what the commands asked of it, with a real value
-// store and a playlist holding "start", as the player window has.
+// A CallHost that records what the commands asked of it and the replies the
+// calls got, with a real value store and a playlist holding "start", as the
+// player window has.
 #pragma once
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "bridge/call_notification.h"
 #include "bridge/dispatcher.h"
 #include "bridge/global_store.h"
 
-class RecordingHost : public CallHost {
+class RecordingHost : public NotifiedCallHost {
  public:
   std::vector<std::string> calls;  // one line per operation, in order
+  // Set through SetReturnValue, or returned and kept with KeepReply.
   std::vector<std::u16string> replies;
   std::vector<std::u16string> playlist{u"start"};
   std::int32_t playlistPos = 0;
@@ -35,6 +39,12 @@ class RecordingHost : public CallHost {
   }
   void PostCommand(std::uint32_t id) override { calls.push_back("post " + std::to_string(id)); }
   void SetReturnValue(std::u16string_view reply) override { replies.emplace_back(reply); }
+  // Keeps a reply DispatchCall or AnswerCall returned, as the window sends it
+  // on; hands it back.
+  std::optional<std::u16string> KeepReply(std::optional<std::u16string> reply) {
+    if (reply) replies.push_back(*reply);
+    return reply;
+  }
   std::optional<std::int32_t> FindPlaylistEntry(std::u16string_view name) const override {
     auto it = std::find(playlist.begin(), playlist.end(), name);
     if (it == playlist.end()) return std::nullopt;

@@ -16,7 +16,9 @@ std::optional<std::string> CallBridge::Answer(const std::string& request) {
       if (bridge.m_callEnded) bridge.m_callEnded();
     }
   } waiting(*this);
-  std::optional<std::u16string> reply = m_onCall(text::Utf8ToUtf16(request));
+  const std::u16string text = text::Utf8ToUtf16(request);
+  // Cut at a NUL, as the Windows control's zero-terminated request is.
+  std::optional<std::u16string> reply = m_onCall(std::u16string_view(text.c_str()));
   if (!reply) return std::nullopt;
   return text::Utf16ToUtf8(*reply);
 }

@@ -10,8 +10,9 @@
 
 namespace flashhost {
 
-// Answers a call request (the runtime's XML invoke text) while the movie's
-// call waits: its reply in the runtime's XML, or nothing for none.
+// Answers a call request (the runtime's XML invoke text, up to a NUL as the
+// Windows control's is) while the movie's call waits: its reply in the
+// runtime's XML, or nothing for null.
 using CallNotification = std::function<std::optional<std::u16string>(std::u16string_view request)>;
 
 class CallBridge {

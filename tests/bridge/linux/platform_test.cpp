@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "base/text.h"
-#include "bridge/call_notification.h"
+#include "bridge/dispatcher.h"
 #include "bridge/files/download.h"
 #include "bridge/files/linux/curl_transport.h"
 #include "bridge/files/process_launcher.h"
@@ -46,15 +46,14 @@ TEST(GetFlashFiles, StoresTheBodyInTheTargetFile) {
   ScratchFolder drive;
   DownloadServer server;
   DownloadingHost host(drive.path());
-  HandleCallNotification(GetFlashFilesRequest(server.Url("/bytes/3000")).c_str(), host);
+  host.KeepReply(AnswerCall(GetFlashFilesRequest(server.Url("/bytes/3000")), host));
   EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
   EXPECT_TRUE(host.replies.empty());
 
   // A broken connection leaves the call's handling with the error, no reply,
   // and the earlier download in place.
-  EXPECT_THROW(
-      HandleCallNotification(GetFlashFilesRequest(server.Url("/cut/300000")).c_str(), host),
-      TransportError);
+  EXPECT_THROW(host.KeepReply(AnswerCall(GetFlashFilesRequest(server.Url("/cut/300000")), host)),
+               TransportError);
   EXPECT_TRUE(ReadFileBytes(drive.path() / "qavo.rar") == PatternBytes(3000));
   EXPECT_TRUE(host.replies.empty());
 }

@@ -12,8 +12,8 @@
 #include <map>
 
 #include "base/text.h"
-#include "bridge/call_notification.h"
 #include "bridge/call_request.h"
+#include "bridge/dispatcher.h"
 #include "tests/support/disc_image_maker.h"
 #include "tests/support/recording_host.h"
 
@@ -22,17 +22,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr guint kTimeoutSeconds = 60;
-
-// Answers the movie's calls with the real dispatcher; the movie's reports
-// ("probeReport:…", "avm1Report") end the run.
-class ProbeHost : public RecordingHost {
- public:
-  flashhost::FlashControl* control = nullptr;
-  void SetReturnValue(std::u16string_view reply) override {
-    RecordingHost::SetReturnValue(reply);
-    control->SetReturnValue(reply);
-  }
-};
 
 class FlashControlTest : public ::testing::Test {
  protected:
@@ -51,7 +40,8 @@ class FlashControlTest : public ::testing::Test {
   void WriteCalls(const std::string& text) { std::ofstream(disc / "calls.txt") << text; }
 
   // Plays the disc's `movie` until a call named `reportName` (a prefix)
-  // arrives; returns that call's request text.
+  // arrives; returns that call's request text. The movie's other calls are
+  // answered with the real dispatcher.
   std::string Play(const std::string& movie, const std::u16string& reportName,
                    const std::function<void(WebKitWebView*)>& then = {}) {
     loop = g_main_loop_new(nullptr, FALSE);
@@ -61,18 +51,17 @@ class FlashControlTest : public ::testing::Test {
         [this](std::u16string_view path) -> std::optional<std::string> {
           return ((driveE.empty() ? disc : fs::path(driveE)) / text::Utf16ToUtf8(path)).string();
         },
-        [&](const char16_t* request) {
-          requests.push_back(request);
+        [&](std::u16string_view request) -> std::optional<std::u16string> {
+          requests.emplace_back(request);
           std::u16string name = ParseCallName(request);
           if (name.compare(0, reportName.size(), reportName) == 0) {
             report = text::Utf16ToUtf8(request);
             g_main_loop_quit(loop);
-            return;
+            return std::nullopt;
           }
-          HandleCallNotification(request, host);
+          return host.KeepReply(AnswerCall(request, host));
         },
         noLog);
-    host.control = &control;
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_default_size(GTK_WINDOW(window), 400, 300);
     gtk_container_add(GTK_CONTAINER(window), control.Widget());
@@ -93,7 +82,7 @@ class FlashControlTest : public ::testing::Test {
   flashhost::DiscFiles discs;
   calllog::NullLog noLog;
   std::string driveE;  // drive E:'s folder or image; the disc folder when empty
-  ProbeHost host;
+  RecordingHost host;
   GMainLoop* loop = nullptr;
   std::vector<std::u16string> requests;
   std::string report;
@@ -140,7 +129,7 @@ TEST_F(FlashControlTest, TheDemoDiscsFirstCallIsAnswered) {
   ASSERT_FALSE(Play("index.swf", u"getRunPath").empty()) << "the demo menu made no call";
   ASSERT_EQ(requests.size(), 1u);
   RecordingHost answering;
-  HandleCallNotification(requests[0].c_str(), answering);
+  answering.KeepReply(AnswerCall(requests[0], answering));
   EXPECT_EQ(answering.replies, std::vector<std::u16string>{u"<string>C:\\Book</string>"});
 }
 

@@ -40,7 +40,7 @@ HINSTANCE g_module = nullptr;
 ATOM g_atom = 0;
 int g_loads = 0;
 std::deque<std::string> g_pending;  // calls of the part being played
-bool g_replied = false;
+int g_replies = 0;                  // to the call being notified
 std::wstring g_reply;
 std::wstring g_lastMovie;
 int g_liveControls = 0;
@@ -95,13 +95,20 @@ standin::CallOutcome Notify(HWND flash, LPCWSTR request) {
   record.hdr.idFrom = GetDlgCtrlID(flash);
   record.hdr.code = flashhost::kCallNotificationCode;
   record.request = request;
-  g_replied = false;
+  g_replies = 0;
   standin::CallOutcome outcome;
   outcome.result = SendMessageW(GetParent(flash), WM_NOTIFY, record.hdr.idFrom,
                                 reinterpret_cast<LPARAM>(&record));
-  outcome.replied = g_replied;
-  if (g_replied) outcome.reply = g_reply;
+  outcome.replies = g_replies;
+  if (g_replies > 0) outcome.reply = g_reply;
   return outcome;
+}
+
+// The runtime takes one reply to a call: more show in the transcript.
+std::string Replies(const standin::CallOutcome& outcome) {
+  if (outcome.replies == 0) return "no reply";
+  if (outcome.replies == 1) return "reply " + Utf8(outcome.reply);
+  return std::to_string(outcome.replies) + " replies, the last " + Utf8(outcome.reply);
 }
 
 void PlayNext(HWND flash) {
@@ -111,8 +118,7 @@ void PlayNext(HWND flash) {
   const std::wstring request = text::ToWide(text::Utf8ToUtf16(call));
   Record("call " + call);
   const standin::CallOutcome outcome = Notify(flash, call == "!null" ? nullptr : request.c_str());
-  Record("result " + std::to_string(outcome.result) +
-         (outcome.replied ? " reply " + Utf8(outcome.reply) : std::string(" no reply")));
+  Record("result " + std::to_string(outcome.result) + " " + Replies(outcome));
   if (IsWindow(flash)) {
     RecordState(flash);
     PostMessageW(flash, kPlayNext, 0, 0);
@@ -206,7 +212,7 @@ HRESULT WINAPI FPC_LoadMovieW(HWND flash, int layer, LPCWSTR path) {
 }
 
 HRESULT WINAPI FPCSetReturnValueW(HWND, LPCWSTR value) {
-  g_replied = true;
+  ++g_replies;
   g_reply = value ? value : L"";
   return S_OK;
 }

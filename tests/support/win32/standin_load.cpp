@@ -54,19 +54,19 @@ CallOutcome Call(HWND flash, const std::wstring& name) {
 void Check(HWND flash, const std::wstring& name, const std::optional<std::wstring>& want) {
   const CallOutcome got = Call(flash, name);
   ++g_run.calls;
-  const bool right = got.result == 1 && got.replied == want.has_value() &&
+  const bool right = got.result == 1 && got.replies == (want ? 1 : 0) &&
                      (!want || got.reply == L"<string>" + *want + L"</string>");
   if (right) return;
   if (g_run.wrong == 0) {
     g_run.record("load wrong " + Utf8(name) + " => result " + std::to_string(got.result) + " " +
-                 (got.replied ? Utf8(got.reply) : std::string("no reply")));
+                 (got.replies > 0 ? Utf8(got.reply) : std::string("no reply")));
   }
   ++g_run.wrong;
 }
 
 std::optional<long> StoredNumber(HWND flash, const std::wstring& key) {
   const CallOutcome got = Call(flash, L"getGlobal:" + key);
-  if (!got.replied) return std::nullopt;
+  if (got.replies == 0) return std::nullopt;
   return std::wcstol(got.reply.c_str() + std::wcslen(L"<string>"), nullptr, 10);
 }
 

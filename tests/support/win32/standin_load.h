@@ -20,8 +20,8 @@ namespace standin {
 // What the program did with one call notification.
 struct CallOutcome {
   LRESULT result = 0;
-  bool replied = false;
-  std::wstring reply;
+  int replies = 0;     // the return values set while it was handled
+  std::wstring reply;  // the last of them
 };
 
 // Sends the call request to the Flash control's parent and returns its outcome.
