@@ -17,7 +17,7 @@
 #include "disc/linux/disc_image.h"
 #include "disc/linux/name_case.h"
 
-namespace flashhost {
+namespace disc {
 
 // A regular file a movie may read.
 struct ServedFile {
@@ -87,4 +87,4 @@ class DiscFiles {
   calllog::Sink* m_log = nullptr;
 };
 
-}  // namespace flashhost
+}  // namespace disc

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace flashhost {
+namespace disc {
 
 std::string FoldCase(std::string_view name) {
   std::string folded;
@@ -52,4 +52,4 @@ std::optional<NameIndex::Match> NameIndex::Find(std::string_view name) const {
   return match;
 }
 
-}  // namespace flashhost
+}  // namespace disc

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace flashhost {
+namespace disc {
 
 std::optional<std::string> RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
@@ -46,4 +46,4 @@ std::optional<std::string> ResolveInside(const std::string& root, std::string_vi
   return real;
 }
 
-}  // namespace flashhost
+}  // namespace disc

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace flashhost {
+namespace disc {
 
 // The absolute path without links or "..", of something that exists.
 std::optional<std::string> RealPath(const std::string& path);
@@ -24,4 +24,4 @@ bool StaysBelow(std::string_view relative);
 // absolute part or a symbolic link) or names no regular file.
 std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative);
 
-}  // namespace flashhost
+}  // namespace disc

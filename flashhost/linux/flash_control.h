@@ -42,7 +42,7 @@ class FlashControl {
  public:
   // Movies may read the CD-ROM drives `drives`, whose disc images `discs`
   // holds, and nothing else of the user's. `log` outlives the control.
-  FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
+  FlashControl(const HostFiles& files, const disc::DiscFiles& discs, std::vector<ServedDisc> drives,
                MoviePathResolver resolve, CallNotification onCall, calllog::Sink& log,
                FlashControlOptions options = {});
   ~FlashControl();

@@ -164,7 +164,7 @@ void SendConsoleLine(const char* level, const char* line, gpointer) {
 // Read into memory the engine allocates itself: it refuses to wrap other memory.
 JSCValue* ReadHostFile(const char* path, gpointer) {
   JSCContext* js = jsc_context_get_current();
-  std::optional<flashhost::ServedFile> file;
+  std::optional<disc::ServedFile> file;
   if (path && g_hostFiles) file = g_hostFiles->Resolve(path);
   int fd = file && !file->image ? open(file->path.c_str(), O_RDONLY | O_CLOEXEC) : -1;
   struct stat info {};

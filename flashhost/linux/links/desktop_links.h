@@ -43,7 +43,7 @@ class DesktopLinks {
   // Hands the local file `path` (the disc's, or a copy) to the desktop as
   // `named`, once it is judged a document.
   void OpenDocument(const std::string& path, const std::string& named, bool executable);
-  void CopyOutAndOpen(const ServedFile& file, const std::string& discPath);
+  void CopyOutAndOpen(const disc::ServedFile& file, const std::string& discPath);
   void Say(const std::string& text);
   void SayNothingOpens(const std::string& kind, const std::string& text);
 
