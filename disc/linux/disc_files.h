@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/linux/call_log.h"
+#include "disc/linux/detail/name_case.h"
 #include "disc/linux/disc_image.h"
-#include "disc/linux/name_case.h"
 
 namespace disc {
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
 namespace disc {
 

@@ -12,8 +12,8 @@
 
 #include "base/linux/run_folders.h"
 #include "base/linux/user_folders.h"
-#include "flashhost/linux/links/document_rules.h"
-#include "flashhost/linux/links/link_address.h"
+#include "flashhost/linux/links/detail/document_rules.h"
+#include "flashhost/linux/links/detail/link_address.h"
 #include "flashhost/linux/page/host_scheme.h"
 #include "flashhost/linux/serving/served_stream.h"
 

@@ -1,6 +1,6 @@
 // A disc's names found as Windows finds them, on a folder disc and in an
 // image of the same folder, with the sandbox's rules unchanged.
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
