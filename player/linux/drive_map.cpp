@@ -168,9 +168,8 @@ std::optional<std::u16string> DriveMap::ToWindowsPath(std::string_view localPath
   for (const auto& drive : m_drives) {
     std::string_view root = drive.folder;
     while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-    const bool holds =
-        root == "/" || (localPath.substr(0, root.size()) == root &&
-                        (localPath.size() == root.size() || localPath[root.size()] == '/'));
+    // IsBelow leaves the folder itself out: it is the drive's root.
+    const bool holds = localPath == root || disc::IsBelow(localPath, root);
     if (holds && (!best || root.size() > bestRoot.size())) {
       best = &drive;
       bestRoot = root;
