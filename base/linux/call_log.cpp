@@ -1,15 +1,16 @@
 #include "base/linux/call_log.h"
 
-#include <cstdio>
 #include <mutex>
 #include <set>
+
+#include "base/linux/standard_error.h"
 
 namespace calllog {
 
 void Report(Sink& log, std::string_view kind, const std::string& text, ReportTo where) {
   const bool inLog = log.IsEnabled();
   if (where == ReportTo::kStandardErrorAndLog || !inLog) {
-    std::fprintf(stderr, "tobrin: %s\n", text.c_str());
+    TellOnStandardError(text);
   }
   if (inLog) log.Write(kind, text);
 }
