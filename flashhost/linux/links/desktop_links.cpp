@@ -261,7 +261,7 @@ void DesktopLinks::Say(const std::string& text) {
 
 void DesktopLinks::SayNothingOpens(const std::string& kind, const std::string& text) {
   Say("failed: " + text);
-  if (m_nothingOpens && m_toldNothingOpens.insert(kind).second) m_nothingOpens(text);
+  if (m_nothingOpens && m_toldNothingOpens.FirstTime(kind)) m_nothingOpens(text);
 }
 
 }  // namespace flashhost

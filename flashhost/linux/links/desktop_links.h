@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -50,9 +49,9 @@ class DesktopLinks {
   const ServedRoots& m_roots;
   calllog::Sink& m_log;
   NothingOpensHandler m_nothingOpens;
-  std::set<std::string> m_toldNothingOpens;
-  std::string m_copiesParent;  // the cache's folder of copies; "" without a cache
-  std::string m_copies;        // this run's folder of copies, once made
+  calllog::ToldOnce m_toldNothingOpens;  // by kind
+  std::string m_copiesParent;            // the cache's folder of copies; "" without a cache
+  std::string m_copies;                  // this run's folder of copies, once made
   mainloop::Token m_alive = mainloop::NewToken();
 };
 
