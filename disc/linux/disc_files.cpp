@@ -83,7 +83,7 @@ void DiscFiles::ReportChoice(const std::string& folder,
                              const std::vector<std::string>& alike) const {
   if (!m_log || !m_log->IsEnabled()) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_told.insert(folder + "/" + FoldCase(alike.front())).second) return;
+  if (!m_told.FirstTime(folder + "/" + FoldCase(alike.front()))) return;
   std::string names;
   for (const std::string& name : alike) names += (names.empty() ? "\"" : ", \"") + name + "\"";
   m_log->Write("names", folder + ": " + names + " differ only in case; \"" + alike.front() +

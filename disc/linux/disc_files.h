@@ -8,7 +8,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,7 +82,7 @@ class DiscFiles {
   // A download's target is looked up on its own thread.
   mutable std::recursive_mutex m_mutex;
   mutable std::map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder path
-  mutable std::set<std::string> m_told;
+  mutable calllog::ToldOnce m_told;                                    // by folder and folded name
   calllog::Sink* m_log = nullptr;
 };
 
