@@ -1,5 +1,7 @@
 #include "app/command_line.h"
 
+#include "base/text.h"
+
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
   CommandLine line;
   bool optionsEnded = false;
@@ -19,7 +21,7 @@ CommandLine ParseCommandLine(const std::vector<std::string>& arguments) {
       return line;
     } else if (!optionsEnded && argument == "--log") {
       line.log = "";
-    } else if (!optionsEnded && argument.rfind("--log=", 0) == 0) {
+    } else if (!optionsEnded && text::StartsWith(argument, "--log=")) {
       if (argument.size() == 6) return fail("--log= needs a file name");
       line.log = argument.substr(6);
     } else if (!optionsEnded && argument.size() > 1 && argument[0] == '-') {

@@ -63,7 +63,7 @@ std::string PathOf(int i, bool upper) {
 }
 
 void Lookup(benchmark::State& state, bool image, bool upper) {
-  flashhost::DiscFiles discs;
+  disc::DiscFiles discs;
   const std::string root = image ? discs.AddImage(TheDisc().Image()).value()
                                  : discs.AddFolder(TheDisc().Folder()).value();
   int i = 0;
@@ -90,7 +90,7 @@ void BM_ImageOtherCase(benchmark::State& state) {
 // A disc just opened: every folder's first lookup lists it.
 void BM_FolderOtherCaseFirstInEachFolder(benchmark::State& state) {
   for (auto _ : state) {
-    flashhost::DiscFiles discs;
+    disc::DiscFiles discs;
     const std::string root = discs.AddFolder(TheDisc().Folder()).value();
     for (int i = 0; i < kFolders; ++i)
       benchmark::DoNotOptimize(discs.ResolveInside(root, PathOf(i, true)));

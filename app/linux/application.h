@@ -58,7 +58,7 @@ class Application : public AppCore {
   flashhost::HostFiles m_files;
   std::string m_dataDir;  // <prefix>/share/tobrin
   DriveMap m_drives;
-  flashhost::DiscFiles m_discs;
+  disc::DiscFiles m_discs;
   SplashScreen m_splash;
   int m_exitStatus = 0;
   std::string m_missingFile;  // as MissingHostFile found it

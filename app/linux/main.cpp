@@ -13,6 +13,7 @@
 #include "app/linux/application.h"
 #include "base/linux/call_log.h"
 #include "base/linux/file_call_log.h"
+#include "base/linux/standard_error.h"
 #include "base/linux/startup_marks.h"
 #include "base/linux/user_folders.h"
 #include "base/program_name.h"
@@ -57,8 +58,7 @@ int main(int argc, char** argv) {
       std::printf("%s %s\n", program.c_str(), TOBRIN_VERSION);
       return 0;
     case CommandLine::Action::kUsageError:
-      std::fprintf(stderr, "%s: %s (see %s --help)\n", program.c_str(), line.error.c_str(),
-                   program.c_str());
+      TellOnStandardError(line.error + " (see " + program + " --help)");
       return kExitBadArgument;
     case CommandLine::Action::kPlay: break;
   }
@@ -66,14 +66,14 @@ int main(int argc, char** argv) {
   if (line.log) {
     log = calllog::FileLog::Open(*line.log);
     if (!log) {
-      std::fprintf(stderr, "%s: cannot write the log %s\n", program.c_str(), line.log->c_str());
+      TellOnStandardError("cannot write the log " + *line.log);
       return kExitBadArgument;
     }
   } else {
     log = std::make_unique<calllog::NullLog>();
   }
   if (!hasDisplay) {
-    std::fprintf(stderr, "%s: cannot open the display\n", program.c_str());
+    TellOnStandardError("cannot open the display");
     return kExitRuntimeMissing;
   }
   if (!progressLost.empty()) calllog::Report(*log, "progress", progressLost);

@@ -3,6 +3,8 @@
 // and hands it to whoever writes to it.
 #pragma once
 
+#include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -37,5 +39,19 @@ void Report(Sink& log, std::string_view kind, const std::string& text,
 // The same, once a run for each text, however often it happens again.
 void ReportOnce(Sink& log, std::string_view kind, const std::string& text,
                 ReportTo where = ReportTo::kStandardErrorAndLog);
+
+// What a user has been told, so that what happens again and again is told
+// once: the first time for each key, where the key is whatever makes two
+// tellings the same (the text itself, or the kind of thing it is about).
+// Safe to ask from any thread.
+class ToldOnce {
+ public:
+  // Whether `key` comes for the first time; from then on it has been told.
+  bool FirstTime(const std::string& key);
+
+ private:
+  std::mutex m_mutex;
+  std::set<std::string> m_told;
+};
 
 }  // namespace calllog

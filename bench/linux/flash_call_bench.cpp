@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   RecordingHost host;
   flashhost::FlashControlOptions options;
   options.answerCallsInPage = baseline;
-  flashhost::DiscFiles discs;
+  disc::DiscFiles discs;
   calllog::NullLog noLog;
   flashhost::FlashControl control(
       flashhost::HostFilesUnder(argv[1]), discs, {},

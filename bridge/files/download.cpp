@@ -2,8 +2,8 @@
 
 #include <memory>
 
+#include "bridge/files/detail/url.h"
 #include "bridge/files/staged_file.h"
-#include "bridge/files/url.h"
 
 namespace {
 constexpr int kHttpOk = 200;

@@ -7,7 +7,7 @@
 
 #include "disc/linux/path_rules.h"
 
-namespace flashhost {
+namespace disc {
 
 namespace {
 
@@ -83,7 +83,7 @@ void DiscFiles::ReportChoice(const std::string& folder,
                              const std::vector<std::string>& alike) const {
   if (!m_log || !m_log->IsEnabled()) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (!m_told.insert(folder + "/" + FoldCase(alike.front())).second) return;
+  if (!m_told.FirstTime(folder + "/" + FoldCase(alike.front()))) return;
   std::string names;
   for (const std::string& name : alike) names += (names.empty() ? "\"" : ", \"") + name + "\"";
   m_log->Write("names", folder + ": " + names + " differ only in case; \"" + alike.front() +
@@ -156,9 +156,9 @@ std::optional<ServedFile> DiscFiles::ResolveInside(const std::string& root,
                                                    std::string_view relative) const {
   auto [image, innerRoot] = ImageOf(root);
   if (!image) {
-    auto local = flashhost::ResolveInside(root, relative);
+    auto local = disc::ResolveInside(root, relative);
     if (!local && FolderDiscOf(root) && StaysBelow(relative)) {
-      if (auto names = FindNames(root, relative)) local = flashhost::ResolveInside(root, *names);
+      if (auto names = FindNames(root, relative)) local = disc::ResolveInside(root, *names);
     }
     if (!local) return std::nullopt;
     return ServedFile{*local, nullptr, {}};
@@ -170,4 +170,4 @@ std::optional<ServedFile> DiscFiles::ResolveInside(const std::string& root,
   return ServedFile{root + "/" + std::string(relative), image, *entry};
 }
 
-}  // namespace flashhost
+}  // namespace disc

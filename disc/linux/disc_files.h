@@ -8,16 +8,15 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/linux/call_log.h"
+#include "disc/linux/detail/name_case.h"
 #include "disc/linux/disc_image.h"
-#include "disc/linux/name_case.h"
 
-namespace flashhost {
+namespace disc {
 
 // A regular file a movie may read.
 struct ServedFile {
@@ -83,8 +82,8 @@ class DiscFiles {
   // A download's target is looked up on its own thread.
   mutable std::recursive_mutex m_mutex;
   mutable std::map<std::string, std::unique_ptr<Listing>> m_listings;  // by folder path
-  mutable std::set<std::string> m_told;
+  mutable calllog::ToldOnce m_told;                                    // by folder and folded name
   calllog::Sink* m_log = nullptr;
 };
 
-}  // namespace flashhost
+}  // namespace disc

@@ -8,7 +8,7 @@
 
 #include "base/text.h"
 
-namespace flashhost {
+namespace disc {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::optional<std::string> DiscImage::Read(const Entry& file) {
   return ReadExtent(file.firstBlock, file.size);
 }
 
-}  // namespace flashhost
+}  // namespace disc

@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
-namespace flashhost {
+namespace disc {
 
 class DiscImage {
  public:
@@ -75,4 +75,4 @@ class DiscImage {
   std::map<std::string, std::unique_ptr<NameIndex>> m_names;
 };
 
-}  // namespace flashhost
+}  // namespace disc

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <memory>
 
-namespace flashhost {
+namespace disc {
 
 std::optional<std::string> RealPath(const std::string& path) {
   std::unique_ptr<char, decltype(&std::free)> real(realpath(path.c_str(), nullptr), &std::free);
@@ -46,4 +46,21 @@ std::optional<std::string> ResolveInside(const std::string& root, std::string_vi
   return real;
 }
 
-}  // namespace flashhost
+std::vector<std::string> NamesBelowDrive(std::string_view path) {
+  std::vector<std::string> names;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find_first_of("/\\", start);
+    if (end == std::string_view::npos) end = path.size();
+    const std::string_view name = path.substr(start, end - start);
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.emplace_back(name);
+    }
+    start = end + 1;
+  }
+  return names;
+}
+
+}  // namespace disc

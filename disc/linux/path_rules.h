@@ -1,12 +1,14 @@
 // Local paths as the host reads them: where they really lead, and whether a
-// relative one stays below where it starts.
+// relative one stays below where it starts; and paths below a drive as a
+// movie made for Windows writes them.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
-namespace flashhost {
+namespace disc {
 
 // The absolute path without links or "..", of something that exists.
 std::optional<std::string> RealPath(const std::string& path);
@@ -24,4 +26,12 @@ bool StaysBelow(std::string_view relative);
 // absolute part or a symbolic link) or names no regular file.
 std::optional<std::string> ResolveInside(const std::string& root, std::string_view relative);
 
-}  // namespace flashhost
+// The names a path below a drive's root leads to, read as Windows reads
+// "E:" followed by it: "\" separates names as "/" does, empty and "." names
+// are left out, and ".." steps up but never above the drive's root. So
+// "\sub\..\..\x.txt" leads to {"x.txt"}, and "\" to no name: the root.
+// The page's script reads drive addresses by the same rule; the cases in
+// tests/disc/linux/drive_path_cases.tsv hold the two to each other.
+std::vector<std::string> NamesBelowDrive(std::string_view path);
+
+}  // namespace disc

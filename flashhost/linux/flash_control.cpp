@@ -39,7 +39,7 @@ std::string Named(const std::string& file) {
 }  // namespace
 
 struct FlashControl::Impl {
-  Impl(const HostFiles& hostFiles, const DiscFiles& discs, std::vector<ServedDisc> drives,
+  Impl(const HostFiles& hostFiles, const disc::DiscFiles& discs, std::vector<ServedDisc> drives,
        MoviePathResolver resolveMovie, CallNotification onCall, calllog::Sink& callLog,
        FlashControlOptions controlOptions)
       : roots(hostFiles.hostDir, hostFiles.ruffleDir, &discs, std::move(drives)),
@@ -172,7 +172,7 @@ struct FlashControl::Impl {
   std::function<void()> onFirstFrame;
 };
 
-FlashControl::FlashControl(const HostFiles& files, const DiscFiles& discs,
+FlashControl::FlashControl(const HostFiles& files, const disc::DiscFiles& discs,
                            std::vector<ServedDisc> drives, MoviePathResolver resolve,
                            CallNotification onCall, calllog::Sink& log, FlashControlOptions options)
     : m_impl(std::make_unique<Impl>(files, discs, drives, std::move(resolve), std::move(onCall),

@@ -39,7 +39,7 @@ class FlashControl {
   // holds, and nothing else of the user's. `onCall` answers each call while
   // the movie waits; whatever it throws is lost after the movie has been
   // given null. `log` outlives the control.
-  FlashControl(const HostFiles& files, const DiscFiles& discs, std::vector<ServedDisc> drives,
+  FlashControl(const HostFiles& files, const disc::DiscFiles& discs, std::vector<ServedDisc> drives,
                MoviePathResolver resolve, CallNotification onCall, calllog::Sink& log,
                FlashControlOptions options = {});
   ~FlashControl();

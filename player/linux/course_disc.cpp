@@ -8,7 +8,7 @@
 
 namespace {
 
-bool HoldsCourse(const std::string& folder, const flashhost::DiscFiles& discs) {
+bool HoldsCourse(const std::string& folder, const disc::DiscFiles& discs) {
   for (std::u16string_view name : {kIndexFile, kBookFile}) {
     if (!discs.Exists(folder + "/" + text::Utf16ToUtf8(name))) return false;
   }
@@ -17,14 +17,14 @@ bool HoldsCourse(const std::string& folder, const flashhost::DiscFiles& discs) {
 
 }  // namespace
 
-CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs) {
+CourseDisc OpenCourseDisc(const std::string& path, disc::DiscFiles& discs) {
   const std::string course = "it holds no " + text::Utf16ToUtf8(kIndexFile) + " and " +
                              text::Utf16ToUtf8(kBookFile) + " in its top folder";
   struct stat info {};
   if (stat(path.c_str(), &info) != 0)
     return {std::nullopt, path + ": there is no such file or folder"};
   if (S_ISDIR(info.st_mode)) {
-    auto real = flashhost::RealPath(path);
+    auto real = disc::RealPath(path);
     if (!real) return {std::nullopt, path + ": the folder cannot be read"};
     // Its top files, as all its files, in any case ("INDEX.SWF").
     discs.AddFolder(*real);

@@ -18,4 +18,4 @@ struct CourseDisc {
 
 // Opens `path` as a course disc; an image or a folder is added to `discs`. A
 // disc holds index.swf and book.swf in its root, their names in any case.
-CourseDisc OpenCourseDisc(const std::string& path, flashhost::DiscFiles& discs);
+CourseDisc OpenCourseDisc(const std::string& path, disc::DiscFiles& discs);

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "base/text.h"
+#include "disc/linux/path_rules.h"
 
 namespace {
 
@@ -150,17 +151,8 @@ std::optional<std::string> DriveMap::ToLocalPath(std::u16string_view path) const
     return std::nullopt;
   }
   // Inside the drive, ".." climbs no higher than its root.
-  std::vector<std::string_view> kept;
-  for (std::string_view part : Split(std::string_view(local).substr(2), '/')) {
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!kept.empty()) kept.pop_back();
-      continue;
-    }
-    kept.push_back(part);
-  }
   std::string out = folder;
-  for (std::string_view part : kept) {
+  for (const std::string& part : disc::NamesBelowDrive(std::string_view(local).substr(2))) {
     if (out.empty() || out.back() != '/') out += '/';
     out += part;
   }
@@ -176,9 +168,8 @@ std::optional<std::u16string> DriveMap::ToWindowsPath(std::string_view localPath
   for (const auto& drive : m_drives) {
     std::string_view root = drive.folder;
     while (root.size() > 1 && root.back() == '/') root.remove_suffix(1);
-    const bool holds =
-        root == "/" || (localPath.substr(0, root.size()) == root &&
-                        (localPath.size() == root.size() || localPath[root.size()] == '/'));
+    // IsBelow leaves the folder itself out: it is the drive's root.
+    const bool holds = localPath == root || disc::IsBelow(localPath, root);
     if (holds && (!best || root.size() > bestRoot.size())) {
       best = &drive;
       bestRoot = root;

@@ -4,11 +4,11 @@
 
 #include "base/text.h"
 
-DriveMappedFiles::DriveMappedFiles(const DriveMap& drives, const flashhost::DiscFiles& discs,
+DriveMappedFiles::DriveMappedFiles(const DriveMap& drives, const disc::DiscFiles& discs,
                                    std::unique_ptr<CurlTransport> transport)
     : DriveMappedFiles(drives, discs, *transport, std::move(transport)) {}
 
-DriveMappedFiles::DriveMappedFiles(const DriveMap& drives, const flashhost::DiscFiles& discs,
+DriveMappedFiles::DriveMappedFiles(const DriveMap& drives, const disc::DiscFiles& discs,
                                    CurlTransport& transport, std::unique_ptr<CurlTransport>&& owned)
     : FileServices(MakeProcessLauncher(), std::move(owned)),
       m_drives(drives),
@@ -22,7 +22,7 @@ std::u16string DriveMappedFiles::LocalFile(std::u16string_view path) const {
 
 std::u16string DriveMappedFiles::LocalFolder(std::u16string_view path) const {
   std::u16string local = LocalFile(path);
-  if (flashhost::DiscImage* image = m_discs.ImageOf(text::Utf16ToUtf8(local)).first) {
+  if (disc::DiscImage* image = m_discs.ImageOf(text::Utf16ToUtf8(local)).first) {
     gchar* folder = g_path_get_dirname(image->Path().c_str());
     local = text::Utf8ToUtf16(folder);
     g_free(folder);

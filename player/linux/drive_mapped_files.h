@@ -15,7 +15,7 @@
 class DriveMappedFiles : public FileServices {
  public:
   // The map and the disc images outlive the services.
-  DriveMappedFiles(const DriveMap& drives, const flashhost::DiscFiles& discs,
+  DriveMappedFiles(const DriveMap& drives, const disc::DiscFiles& discs,
                    std::unique_ptr<CurlTransport> transport);
 
   // The drive map's path, on a disc with its names as the disc writes them;
@@ -29,10 +29,10 @@ class DriveMappedFiles : public FileServices {
   CurlTransport& Transport() { return m_transport; }
 
  private:
-  DriveMappedFiles(const DriveMap& drives, const flashhost::DiscFiles& discs,
-                   CurlTransport& transport, std::unique_ptr<CurlTransport>&& owned);
+  DriveMappedFiles(const DriveMap& drives, const disc::DiscFiles& discs, CurlTransport& transport,
+                   std::unique_ptr<CurlTransport>&& owned);
 
   const DriveMap& m_drives;
-  const flashhost::DiscFiles& m_discs;
+  const disc::DiscFiles& m_discs;
   CurlTransport& m_transport;
 };

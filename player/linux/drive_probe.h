@@ -7,7 +7,7 @@
 
 class MappedDriveProbe : public DriveProbe {
  public:
-  MappedDriveProbe(const DriveMap& drives, const flashhost::DiscFiles& discs)
+  MappedDriveProbe(const DriveMap& drives, const disc::DiscFiles& discs)
       : m_drives(drives), m_discs(discs) {}
 
   std::uint32_t GetPresentDrives() override { return m_drives.PresentDrives(); }
@@ -18,5 +18,5 @@ class MappedDriveProbe : public DriveProbe {
 
  private:
   const DriveMap& m_drives;
-  const flashhost::DiscFiles& m_discs;
+  const disc::DiscFiles& m_discs;
 };

@@ -19,7 +19,7 @@ void PlayerWindow::EndRun() {
   if (s_running) s_running->Close();
 }
 
-PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
+PlayerWindow::PlayerWindow(flashhost::HostFiles files, DriveMap drives, disc::DiscFiles& discs,
                            const std::string& iconPath, calllog::Sink& log)
     : m_hostFiles(std::move(files)),
       m_drives(std::move(drives)),

@@ -29,7 +29,7 @@ class PlayerWindow : public PlayerCore {
   // `iconPath`: the program's icon, a picture file GDK can read. `discs`
   // holds the disc images of the drive map and outlives the window, as
   // does `log`.
-  PlayerWindow(flashhost::HostFiles files, DriveMap drives, flashhost::DiscFiles& discs,
+  PlayerWindow(flashhost::HostFiles files, DriveMap drives, disc::DiscFiles& discs,
                const std::string& iconPath, calllog::Sink& log);
   ~PlayerWindow() override;
   PlayerWindow(const PlayerWindow&) = delete;
@@ -123,7 +123,7 @@ class PlayerWindow : public PlayerCore {
 
   flashhost::HostFiles m_hostFiles;
   DriveMap m_drives;
-  flashhost::DiscFiles& m_discs;
+  disc::DiscFiles& m_discs;
   calllog::Sink& m_log;
   // The current folder as a Windows path ("E:\\" once the disc plays); empty
   // until then, when the process's own stands in.

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "base/text.h"
+#include "bridge/files/detail/url.h"
 #include "bridge/files/process_launcher.h"
 #include "bridge/files/transport_error.h"
-#include "bridge/files/url.h"
 #include "tests/support/download_server.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "bridge/files/url.h"
+#include "bridge/files/detail/url.h"
 
 #include <gtest/gtest.h>
 

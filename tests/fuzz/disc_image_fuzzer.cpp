@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::fwrite(data, 1, size, file);
   std::fclose(file);
 
-  auto image = flashhost::DiscImage::Open(ImagePath());
+  auto image = disc::DiscImage::Open(ImagePath());
   if (!image) return 0;
   for (const char* path : {"index.swf", "BOOK.SWF", "课程/第一课.swf", "sub/deep/x", "a/../b"}) {
     if (auto entry = image->Find(path)) {

@@ -66,7 +66,7 @@ const Tree& TheTree() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Tree& tree = TheTree();
   std::string_view relative(reinterpret_cast<const char*>(data), size);
-  auto resolved = flashhost::ResolveInside(tree.root, relative);
+  auto resolved = disc::ResolveInside(tree.root, relative);
   if (!resolved) return 0;
   if (resolved->compare(0, tree.root.size() + 1, tree.root + "/") != 0) __builtin_trap();
   struct stat info {};

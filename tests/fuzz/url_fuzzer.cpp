@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "bridge/files/detail/url.h"
 #include "bridge/files/http_transport.h"
-#include "bridge/files/url.h"
 
 namespace {
 

@@ -1,12 +1,10 @@
 #include "ui/linux/problem_report.h"
 
-#include <cstdio>
-
-#include "base/program_name.h"
+#include "base/linux/standard_error.h"
 #include "base/text.h"
 #include "ui/linux/message_box.h"
 
 void ReportProblem(GtkWindow* owner, const std::string& problem, calllog::Sink& log) {
-  std::fprintf(stderr, "%s: %s\n", text::Utf16ToUtf8(ProgramName()).c_str(), problem.c_str());
+  TellOnStandardError(problem);
   ShowMessageBox(owner, text::Utf8ToUtf16(problem), MessageIcon::kWarning, log);
 }

@@ -8,8 +8,8 @@
 #include <mutex>
 
 #include "base/text.h"
+#include "bridge/files/detail/url.h"
 #include "bridge/files/transport_error.h"
-#include "bridge/files/url.h"
 
 namespace {
 

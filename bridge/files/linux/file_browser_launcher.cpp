@@ -7,8 +7,8 @@
 #include <thread>
 
 #include "base/text.h"
+#include "bridge/files/detail/url.h"
 #include "bridge/files/process_launcher.h"
-#include "bridge/files/url.h"
 
 extern char** environ;
 

@@ -9,8 +9,8 @@
 
 #include "base/text.h"
 #include "base/win32/wide_text.h"
+#include "bridge/files/detail/url.h"
 #include "bridge/files/transport_error.h"
-#include "bridge/files/url.h"
 
 namespace {
 

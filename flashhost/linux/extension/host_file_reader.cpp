@@ -16,7 +16,7 @@ std::optional<ServedRoots> g_hostFiles;
 // memory.
 JSCValue* ReadHostFile(const char* path, gpointer) {
   JSCContext* js = jsc_context_get_current();
-  std::optional<ServedFile> file;
+  std::optional<disc::ServedFile> file;
   if (path && g_hostFiles) file = g_hostFiles->Resolve(path);
   GMappedFile* mapped =
       file && !file->image ? g_mapped_file_new(file->path.c_str(), FALSE, nullptr) : nullptr;

@@ -12,8 +12,8 @@
 
 #include "base/linux/run_folders.h"
 #include "base/linux/user_folders.h"
-#include "flashhost/linux/links/document_rules.h"
-#include "flashhost/linux/links/link_address.h"
+#include "flashhost/linux/links/detail/document_rules.h"
+#include "flashhost/linux/links/detail/link_address.h"
 #include "flashhost/linux/page/host_protocol.h"
 #include "flashhost/linux/serving/served_stream.h"
 
@@ -148,7 +148,7 @@ void DesktopLinks::OpenWebAddress(const std::string& address) {
 
 void DesktopLinks::OpenDiscFile(const std::string& discPath) {
   const std::string named = DrivePathOf(discPath);
-  std::optional<ServedFile> file = m_roots.Resolve(discPath);
+  std::optional<disc::ServedFile> file = m_roots.Resolve(discPath);
   if (!file) {
     Say("failed " + named + ": no such file on the disc");
     return;
@@ -195,7 +195,7 @@ void DesktopLinks::OpenDocument(const std::string& path, const std::string& name
   g_object_unref(app);
 }
 
-void DesktopLinks::CopyOutAndOpen(const ServedFile& file, const std::string& discPath) {
+void DesktopLinks::CopyOutAndOpen(const disc::ServedFile& file, const std::string& discPath) {
   const std::string named = DrivePathOf(discPath);
   if (m_copies.empty()) {
     if (!m_copiesParent.empty() && g_mkdir_with_parents(m_copiesParent.c_str(), 0700) == 0) {
@@ -261,7 +261,7 @@ void DesktopLinks::Say(const std::string& text) {
 
 void DesktopLinks::SayNothingOpens(const std::string& kind, const std::string& text) {
   Say("failed: " + text);
-  if (m_nothingOpens && m_toldNothingOpens.insert(kind).second) m_nothingOpens(text);
+  if (m_nothingOpens && m_toldNothingOpens.FirstTime(kind)) m_nothingOpens(text);
 }
 
 }  // namespace flashhost

@@ -6,7 +6,6 @@
 
 #include <functional>
 #include <memory>
-#include <set>
 #include <string>
 #include <string_view>
 
@@ -43,16 +42,16 @@ class DesktopLinks {
   // Hands the local file `path` (the disc's, or a copy) to the desktop as
   // `named`, once it is judged a document.
   void OpenDocument(const std::string& path, const std::string& named, bool executable);
-  void CopyOutAndOpen(const ServedFile& file, const std::string& discPath);
+  void CopyOutAndOpen(const disc::ServedFile& file, const std::string& discPath);
   void Say(const std::string& text);
   void SayNothingOpens(const std::string& kind, const std::string& text);
 
   const ServedRoots& m_roots;
   calllog::Sink& m_log;
   NothingOpensHandler m_nothingOpens;
-  std::set<std::string> m_toldNothingOpens;
-  std::string m_copiesParent;  // the cache's folder of copies; "" without a cache
-  std::string m_copies;        // this run's folder of copies, once made
+  calllog::ToldOnce m_toldNothingOpens;  // by kind
+  std::string m_copiesParent;            // the cache's folder of copies; "" without a cache
+  std::string m_copies;                  // this run's folder of copies, once made
   mainloop::Token m_alive = mainloop::NewToken();
 };
 

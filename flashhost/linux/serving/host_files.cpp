@@ -30,7 +30,7 @@ std::string RuffleModule(const std::string& ruffleDir) {
 HostFiles HostFilesUnder(const std::string& prefix) {
   // Absolute and without "bin/..": the sandboxed web process is shown these
   // folders alone, and would find no "bin" to walk through.
-  const std::string root = RealPath(prefix).value_or(prefix);
+  const std::string root = disc::RealPath(prefix).value_or(prefix);
   std::string host = root + "/share/tobrin/host";
   return {host, host + "/ruffle", root + "/lib/tobrin"};
 }

@@ -40,13 +40,14 @@ constexpr char kContentSecurityPolicy[] =
     "a: b: c: d: e: f: g: h: i: j: k: l: m: n: o: p: q: r: s: t: u: v: w: x: y: z:";
 
 // The file `request` names, if the page may read it.
-std::optional<ServedFile> RequestedFile(WebKitURISchemeRequest* request, const ServedRoots& roots) {
+std::optional<disc::ServedFile> RequestedFile(WebKitURISchemeRequest* request,
+                                              const ServedRoots& roots) {
   const gchar* path = webkit_uri_scheme_request_get_path(request);
   // Decoding refuses an encoded NUL; a "/" encoded as %2F becomes a
   // separator like any other and is checked as one.
   gchar* decoded =
       path ? g_uri_unescape_string(path[0] == '/' ? path + 1 : path, nullptr) : nullptr;
-  std::optional<ServedFile> file;
+  std::optional<disc::ServedFile> file;
   if (decoded) {
     MarkStartup("page-served");
     if (g_str_has_suffix(decoded, ".wasm")) MarkStartup("module-read");
@@ -62,7 +63,7 @@ std::optional<ServedFile> RequestedFile(WebKitURISchemeRequest* request, const S
 }  // namespace
 
 void ServeSchemeRequest(WebKitURISchemeRequest* request, const ServedRoots& roots) {
-  std::optional<ServedFile> file = RequestedFile(request, roots);
+  std::optional<disc::ServedFile> file = RequestedFile(request, roots);
   GInputStream* stream = nullptr;
   goffset size = 0;
   if (file) stream = OpenServedFile(*file, size);

@@ -46,11 +46,11 @@ std::string EscapeUriPath(std::string_view path) {
 
 namespace {
 
-const DiscFiles kNoImages;
+const disc::DiscFiles kNoImages;
 
 }  // namespace
 
-ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs,
+ServedRoots::ServedRoots(std::string hostDir, std::string ruffleDir, const disc::DiscFiles* discs,
                          std::vector<ServedDisc> drives)
     : m_hostDir(std::move(hostDir)),
       m_ruffleDir(std::move(ruffleDir)),
@@ -75,7 +75,7 @@ std::string ServedRoots::MovieUrl(const std::string& moviePath) {
          EscapeUriPath(name);
 }
 
-std::optional<ServedFile> ServedRoots::Resolve(std::string_view requestPath) const {
+std::optional<disc::ServedFile> ServedRoots::Resolve(std::string_view requestPath) const {
   if (text::StartsWith(requestPath, kRufflePrefix)) {
     return m_discs->ResolveInside(m_ruffleDir,
                                   requestPath.substr(std::string_view(kRufflePrefix).size()));

@@ -30,7 +30,7 @@ struct ServedDisc {
 class ServedRoots {
  public:
   // `discs` may be null: then no disc image stands as a folder.
-  ServedRoots(std::string hostDir, std::string ruffleDir, const DiscFiles* discs = nullptr,
+  ServedRoots(std::string hostDir, std::string ruffleDir, const disc::DiscFiles* discs = nullptr,
               std::vector<ServedDisc> drives = {});
 
   // The address the web view loads a movie file from: below its drive's
@@ -40,12 +40,12 @@ class ServedRoots {
 
   // The file a request path (percent-decoded, without the leading "/")
   // names, or nothing when it is outside every root.
-  std::optional<ServedFile> Resolve(std::string_view requestPath) const;
+  std::optional<disc::ServedFile> Resolve(std::string_view requestPath) const;
 
  private:
   std::string m_hostDir;
   std::string m_ruffleDir;
-  const DiscFiles* m_discs;
+  const disc::DiscFiles* m_discs;
   std::vector<ServedDisc> m_drives;
   std::vector<std::string> m_singleFiles;
 };

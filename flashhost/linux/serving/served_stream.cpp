@@ -15,8 +15,8 @@ constexpr std::uint32_t kReadWholeLimit = 1024 * 1024;  // bytes
 
 // A file inside a disc image: short ones whole, long ones (videos) from
 // the image as they play. Null when it cannot be read.
-GInputStream* OpenImageEntry(const ServedFile& file, goffset& size) {
-  const DiscImage::Entry& entry = file.entry;
+GInputStream* OpenImageEntry(const disc::ServedFile& file, goffset& size) {
+  const disc::DiscImage::Entry& entry = file.entry;
   if (entry.size <= kReadWholeLimit) {
     auto content = file.image->Read(entry);
     if (!content) return nullptr;
@@ -52,7 +52,7 @@ GInputStream* OpenLocalFile(const std::string& path, goffset& size) {
 
 }  // namespace
 
-GInputStream* OpenServedFile(const ServedFile& file, goffset& size) {
+GInputStream* OpenServedFile(const disc::ServedFile& file, goffset& size) {
   return file.image ? OpenImageEntry(file, size) : OpenLocalFile(file.path, size);
 }
 

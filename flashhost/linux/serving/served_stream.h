@@ -11,6 +11,6 @@ namespace flashhost {
 
 // The stream of `file`, and its length in `size`; null when it cannot be
 // read.
-GInputStream* OpenServedFile(const ServedFile& file, goffset& size);
+GInputStream* OpenServedFile(const disc::ServedFile& file, goffset& size);
 
 }  // namespace flashhost

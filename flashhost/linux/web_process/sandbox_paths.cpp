@@ -15,7 +15,7 @@ std::vector<std::string> SandboxPaths(const HostFiles& files, const std::string&
   }
   std::vector<std::string> real;
   for (const std::string& path : paths) {
-    if (auto found = RealPath(path)) real.push_back(*found);
+    if (auto found = disc::RealPath(path)) real.push_back(*found);
   }
   return real;
 }

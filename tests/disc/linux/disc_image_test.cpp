@@ -12,8 +12,8 @@
 #include "tests/support/disc_image_maker.h"
 
 namespace fs = std::filesystem;
-using flashhost::DiscFiles;
-using flashhost::DiscImage;
+using disc::DiscFiles;
+using disc::DiscImage;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // A disc's names found as Windows finds them, on a folder disc and in an
 // image of the same folder, with the sandbox's rules unchanged.
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 #include "tests/support/disc_image_maker.h"
 
 namespace fs = std::filesystem;
-using flashhost::DiscFiles;
-using flashhost::NameIndex;
+using disc::DiscFiles;
+using disc::NameIndex;
 
 namespace {
 
@@ -65,8 +65,8 @@ TEST(NameIndex, MatchesNamesAsWindowsDoes) {
             (std::vector<std::string>{"READ.ME", "Read.me", "read.me"}));
   EXPECT_TRUE(names.Find("data.TXT")->alike.empty());
   // Bytes that are no UTF-8 are compared as they are.
-  EXPECT_EQ(flashhost::FoldCase("a\xff"
-                                "b"),
+  EXPECT_EQ(disc::FoldCase("a\xff"
+                           "b"),
             "A\xff"
             "B");
 }

@@ -22,17 +22,17 @@ TEST(PathRules, APathIsBelowAFolderOnlyPastItsSeparator) {
       {"relative/a", "/", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(flashhost::IsBelow(c.path, c.root), c.below) << c.path << " below " << c.root;
+    EXPECT_EQ(disc::IsBelow(c.path, c.root), c.below) << c.path << " below " << c.root;
   }
 }
 
 TEST(PathRules, ARelativePathStaysBelowWithoutAStepUp) {
   using namespace std::string_view_literals;
-  EXPECT_TRUE(flashhost::StaysBelow("a/b.txt"));
-  EXPECT_TRUE(flashhost::StaysBelow("a/..b/c"));
-  EXPECT_FALSE(flashhost::StaysBelow("a/../b"));
-  EXPECT_FALSE(flashhost::StaysBelow(".."));
-  EXPECT_FALSE(flashhost::StaysBelow("a\0b"sv));
+  EXPECT_TRUE(disc::StaysBelow("a/b.txt"));
+  EXPECT_TRUE(disc::StaysBelow("a/..b/c"));
+  EXPECT_FALSE(disc::StaysBelow("a/../b"));
+  EXPECT_FALSE(disc::StaysBelow(".."));
+  EXPECT_FALSE(disc::StaysBelow("a\0b"sv));
 }
 
 }  // namespace

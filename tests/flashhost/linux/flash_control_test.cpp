@@ -79,7 +79,7 @@ class FlashControlTest : public ::testing::Test {
   }
 
   fs::path disc;
-  flashhost::DiscFiles discs;
+  disc::DiscFiles discs;
   calllog::NullLog noLog;
   std::string driveE;  // drive E:'s folder or image; the disc folder when empty
   RecordingHost host;

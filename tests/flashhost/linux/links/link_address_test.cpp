@@ -1,4 +1,4 @@
-#include "flashhost/linux/links/link_address.h"
+#include "flashhost/linux/links/detail/link_address.h"
 
 #include <gtest/gtest.h>
 

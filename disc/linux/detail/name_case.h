@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace flashhost {
+namespace disc {
 
 // `name` (UTF-8) with each code point in its simple upper case, as Windows
 // compares names: "ä" and "Ä", "ａ" and "Ａ" alike, but "ß" stays one letter.
@@ -43,4 +43,4 @@ class NameIndex {
   std::unordered_map<std::string, std::vector<std::size_t>> m_folded;
 };
 
-}  // namespace flashhost
+}  // namespace disc

@@ -1,11 +1,11 @@
-#include "disc/linux/name_case.h"
+#include "disc/linux/detail/name_case.h"
 
 #include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
 
-namespace flashhost {
+namespace disc {
 
 std::string FoldCase(std::string_view name) {
   std::string folded;
@@ -52,4 +52,4 @@ std::optional<NameIndex::Match> NameIndex::Find(std::string_view name) const {
   return match;
 }
 
-}  // namespace flashhost
+}  // namespace disc

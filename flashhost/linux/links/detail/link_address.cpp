@@ -1,4 +1,4 @@
-#include "flashhost/linux/links/link_address.h"
+#include "flashhost/linux/links/detail/link_address.h"
 
 #include <glib.h>
 
@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/text.h"
+#include "disc/linux/path_rules.h"
 #include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
@@ -33,29 +34,18 @@ std::optional<std::pair<char, std::string_view>> DrivePath(std::string_view uri)
   return std::make_pair(g_ascii_toupper(rest[0]), rest.substr(2));
 }
 
-// `path` below a drive's root, percent-decoded, "\" a separator as "/" is,
-// ".." stopping at the root as it does on Windows; nothing when it cannot
-// be decoded or names the root itself. The query and fragment are no part
-// of a file's name.
+// `path` below a drive's root, percent-decoded, read as Windows reads it
+// (disc::NamesBelowDrive); nothing when it cannot be decoded or names the
+// root itself. The query and fragment are no part of a file's name.
 std::optional<std::string> PathBelowRoot(std::string_view path) {
   path = path.substr(0, path.find_first_of("?#"));
   gchar* decoded = g_uri_unescape_segment(path.data(), path.data() + path.size(), nullptr);
   if (!decoded) return std::nullopt;
-  std::vector<std::string> parts;
-  gchar** names = g_strsplit_set(decoded, "/\\", -1);
-  for (gchar** name = names; *name; ++name) {
-    const std::string_view part = *name;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-    } else if (!part.empty() && part != ".") {
-      parts.emplace_back(part);
-    }
-  }
-  g_strfreev(names);
+  const std::vector<std::string> names = disc::NamesBelowDrive(decoded);
   g_free(decoded);
-  if (parts.empty()) return std::nullopt;
+  if (names.empty()) return std::nullopt;
   std::string joined;
-  for (const std::string& name : parts) joined += (joined.empty() ? "" : "/") + name;
+  for (const std::string& name : names) joined += (joined.empty() ? "" : "/") + name;
   return joined;
 }
 

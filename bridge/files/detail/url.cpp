@@ -1,4 +1,4 @@
-#include "bridge/files/url.h"
+#include "bridge/files/detail/url.h"
 
 #include <string>
 #include <vector>

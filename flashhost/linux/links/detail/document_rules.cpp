@@ -1,4 +1,4 @@
-#include "flashhost/linux/links/document_rules.h"
+#include "flashhost/linux/links/detail/document_rules.h"
 
 #include <gio/gio.h>
 
