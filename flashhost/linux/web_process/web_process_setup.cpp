@@ -91,7 +91,8 @@ std::shared_future<std::string>& SandboxProbe() {
 }  // namespace
 
 // WebKit takes the languages from the locale, and under LANG=C it reports
-// the language "C", on which Ruffle fails to create its player.
+// the language "C", on which Ruffle 0.6.0 fails to create its player
+// (page/script/ruffle_0_6_0.mjs).
 std::vector<std::string> PreferredLanguages() {
   std::vector<std::string> languages;
   for (const gchar* const* name = g_get_language_names(); *name; ++name) {
