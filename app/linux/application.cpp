@@ -10,6 +10,10 @@
 
 namespace {
 
+// How often the main loop looks whether the sandbox's trial is over: a
+// small part of the tenths of a second the trial takes.
+constexpr guint kSandboxCheckMs = 5;
+
 bool Readable(const std::string& path) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -37,12 +41,17 @@ bool Application::UseDisc(const std::string& path) {
   return false;
 }
 
+Application::~Application() {
+  if (m_sandboxCheck) g_source_remove(m_sandboxCheck);
+}
+
 void Application::StartSplash() {
   // The web process takes seconds to start and load Ruffle, and GTK's first
   // window a good part of a second to build; how the web process starts
   // waits for the sandbox's trial (see PrepareWebProcessEnvironment). So the
-  // page is asked for first when the trial is over, else the splash is built
-  // meanwhile; either way the web process starts while the splash is drawn
+  // page is asked for first when the trial is over, else the splash is
+  // shown and drawn meanwhile, and the page asked for as soon as the trial
+  // is over; either way the web process starts while the splash is drawn
   // and the disc searched. Without the program's files there is no page.
   m_missingFile = MissingHostFile();
   if (flashhost::SandboxTried()) StartPlayer();
@@ -52,10 +61,31 @@ void Application::StartSplash() {
   m_splash.SetUserEndHandler([this] {
     if (m_player) m_player->ShowNow();
   });
-  StartPlayer();
+  StartPlayerOnceSandboxTried();
+}
+
+void Application::StartPlayerOnceSandboxTried() {
+  if (m_player || !m_missingFile.empty() || m_sandboxCheck) return;
+  if (flashhost::SandboxTried()) {
+    StartPlayer();
+    return;
+  }
+  m_sandboxCheck = g_timeout_add(kSandboxCheckMs, &Application::OnSandboxCheck, this);
+}
+
+gboolean Application::OnSandboxCheck(gpointer data) {
+  auto* self = static_cast<Application*>(data);
+  if (!flashhost::SandboxTried()) return G_SOURCE_CONTINUE;
+  self->m_sandboxCheck = 0;
+  self->StartPlayer();
+  return G_SOURCE_REMOVE;
 }
 
 void Application::StartPlayer() {
+  if (m_sandboxCheck) {
+    g_source_remove(m_sandboxCheck);
+    m_sandboxCheck = 0;
+  }
   if (m_player || !m_missingFile.empty()) return;
   m_player =
       std::make_unique<PlayerWindow>(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
@@ -84,6 +114,8 @@ bool Application::StartRuntime() {
 }
 
 void Application::RunPlayerWindow() {
+  // The splash is drawn: the player waits for the sandbox's trial, if it must.
+  StartPlayer();
   m_player->Run();
   switch (m_player->RunFailure()) {
     case PlayerWindow::Failure::kNone: break;

@@ -24,6 +24,9 @@ class Application : public AppCore {
  public:
   // Writes to `log`, which outlives it.
   explicit Application(calllog::Sink& log);
+  ~Application() override;
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
 
   // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
   // When it cannot be played, says why on standard error and in a message
@@ -51,6 +54,10 @@ class Application : public AppCore {
   // Makes the player window, unseen, and starts its web process, once, when
   // the program's files are there.
   void StartPlayer();
+  // StartPlayer once the sandbox's trial is over, which the web process's
+  // start waits for: meanwhile the main loop runs, and draws the splash.
+  void StartPlayerOnceSandboxTried();
+  static gboolean OnSandboxCheck(gpointer self);
   // The first of the host's files that is missing; "" when all are there.
   std::string MissingHostFile() const;
 
@@ -64,4 +71,5 @@ class Application : public AppCore {
   std::string m_missingFile;  // as MissingHostFile found it
   // From the runtime's start to the end of its run; goes before the rest.
   std::unique_ptr<PlayerWindow> m_player;
+  unsigned m_sandboxCheck = 0;  // until the player is started
 };

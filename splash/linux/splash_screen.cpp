@@ -1,5 +1,6 @@
 #include "splash/linux/splash_screen.h"
 
+#include "base/linux/startup_marks.h"
 #include "ui/linux/monitor.h"
 
 namespace {
@@ -52,7 +53,9 @@ void SplashScreen::Show(const std::string& picturePath) {
   g_signal_connect(window, "key-press-event", G_CALLBACK(&HandleKeyPress), this);
   g_signal_connect_after(image, "draw",
                          G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer self) -> gboolean {
-                           static_cast<SplashScreen*>(self)->m_drawn = true;
+                           auto* splash = static_cast<SplashScreen*>(self);
+                           if (!splash->m_drawn) MarkStartup("splash-drawn");
+                           splash->m_drawn = true;
                            return FALSE;
                          }),
                          this);
