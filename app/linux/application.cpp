@@ -46,21 +46,21 @@ Application::~Application() {
 }
 
 void Application::StartSplash() {
-  // The web process takes seconds to start and load Ruffle, and GTK's first
-  // window a good part of a second to build; how the web process starts
-  // waits for the sandbox's trial (see PrepareWebProcessEnvironment). So the
-  // page is asked for first when the trial is over, else the splash is
-  // shown and drawn meanwhile, and the page asked for as soon as the trial
-  // is over; either way the web process starts while the splash is drawn
-  // and the disc searched. Without the program's files there is no page.
+  // The web process takes seconds to start and load Ruffle, and how it
+  // starts waits for the sandbox's trial (see PrepareWebProcessEnvironment);
+  // making the web view takes the main loop for a good part of a second. So
+  // the splash is drawn first, which takes milliseconds, and the page asked
+  // for as soon as the trial is over: the web process starts while the
+  // splash shows and the disc is searched. Without the program's files there
+  // is no page.
   m_missingFile = MissingHostFile();
-  if (flashhost::SandboxTried()) StartPlayer();
   m_splash.Show(m_dataDir + "/splash.png");
   MarkStartup("splash-mapped");
   // Ended early, the splash gives way to the player window at once.
   m_splash.SetUserEndHandler([this] {
     if (m_player) m_player->ShowNow();
   });
+  m_splash.WaitUntilDrawn();
   StartPlayerOnceSandboxTried();
 }
 
