@@ -113,3 +113,18 @@ export function whenFirstFrameDrawn(page, frameMs, current, drawn) {
   }
   page.requestAnimationFrame(tick);
 }
+
+// Ruffle takes a movie's address (its _url and loaderInfo.url, its flashvars
+// from the query, the key of its SharedObjects, the hosts childAllowsParent
+// compares) from the `url` of the Response its fetch gets, as a string and
+// read as a plain property, not from the address it asked for
+// (core/src/loader.rs: load_root_movie, movie_loader; web/src/navigator.rs:
+// fetch, WebResponseWrapper::url; the glue reads `response.url`). It reads
+// the body with arrayBuffer() or through `body`, and asks `ok`, `status` and
+// `redirected`: a Response made in the page serves. So a response the page
+// hands it is read as coming from `address` (AddressTest).
+export function answeredFrom(response, address) {
+  Object.defineProperty(response, "url", { value: address });
+  return response;
+}
+

@@ -27,8 +27,8 @@ export function startPage(page) {
 
   const calls = catchCalls(page, program, options);
   submitLinkFormsAsWritten(page);
-  const fonts = new DeviceFonts(program, nativeFetch);
-  routeFetches(page, fonts, nativeFetch);
+  const fonts = new DeviceFonts(program);
+  const fetches = routeFetches(page, fonts, nativeFetch);
   forwardConsole(page, program, options);
   reportTraps(page, program);
   setPixelRatio(page, options);
@@ -54,7 +54,7 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const loader = new MovieLoader(page, { program, options, fonts, renderer });
+  const loader = new MovieLoader(page, { program, options, fonts, fetches, renderer });
   page[kHostObjectName] = {
     [kLoadMethodName]: (url) => loader.load(url),
     [kLastPageCallMethodName]: calls.lastPageCall,

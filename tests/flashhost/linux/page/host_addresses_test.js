@@ -86,3 +86,47 @@ test("a drive path leads where the shared cases say", async () => {
     assert.strictEqual(decodeURI(driveUrlFor("E:" + written)), kDisc + names, written);
   }
 });
+
+// What Ruffle reads as a response's address is its `url`: what came from a
+// drive reads as Flash gave it, "file:///E|/…", with its query; what came
+// from elsewhere keeps its own.
+test("what a drive gives reads as coming from Flash's address", async () => {
+  const cases = [
+    // address fetched, the response's address (null: its own)
+    [kLesson, "file:///E|/lessons/child.swf"],
+    [kDisc + "lessons/child.swf?unit=3&name=a%20b", "file:///E|/lessons/child.swf?unit=3&name=a%20b"],
+    ["E:\\Lessons\\Child.SWF", "file:///E|/Lessons/Child.SWF"],
+    ["tobrin://app/disc/F/x.swf", "file:///F|/x.swf"],
+    [kDisc + "%E8%AF%BE%E7%A8%8B/a.swf", "file:///E|/%E8%AF%BE%E7%A8%8B/a.swf"],
+    ["tobrin://app/movie/1/x.swf", null],
+    ["https://example.com/x.swf", null],
+  ];
+  for (const [address, want] of cases) {
+    const { page } = await loadPage();
+    const response = await page.fetch(address);
+    assert.strictEqual(response.url, want === null ? "" : want, address);
+  }
+});
+
+// The page reads the movie it plays for the faces it names; Ruffle's fetch
+// of it gets those bytes, under Flash's address, and reads nothing again.
+test("a movie the page plays is read once", async () => {
+  const bytes = Buffer.from("FWS\x0a\0\0\0\0movie", "latin1");
+  const movie = kMovie + "?unit=3";
+  const { page, fetched, loaded } = await loadPage({
+    answer: (address) => (address === movie ? bytes : null),
+  });
+  await page.tobrinHost.load(movie);
+  assert.deepStrictEqual(fetched, [movie]);
+  assert.strictEqual(loaded[0].url, movie);
+  // As Ruffle asks for it: a Request of the address resolved.
+  const response = await page.fetch(new Request(new URL(movie).href));
+  assert.strictEqual(response.url, "file:///E|/index.swf?unit=3");
+  assert.ok(response.ok);
+  assert.deepStrictEqual(Buffer.from(await response.arrayBuffer()), bytes);
+  assert.deepStrictEqual(fetched, [movie]);
+  // Asked again (a movie that loads itself), it is read again.
+  await page.fetch(new Request(movie));
+  assert.deepStrictEqual(fetched, [movie, movie]);
+});
+
