@@ -10,7 +10,9 @@
 // "stageSize" gives the size the movie is shown at, "WIDTHxHEIGHT"; "url" the
 // address the movie was given; "loaded:url", "loaded:childAllowsParent" and
 // "loaded:param:NAME" the address, the childAllowsParent and the flashvar
-// NAME of the movie a "load:" line loaded last. A report
+// NAME of the movie a "load:" line loaded last; "save:NAME=VALUE" keeps
+// VALUE in the SharedObject "progress" and gives "saved", "saved:NAME" gives
+// what it keeps under NAME (null: nothing). A report
 // is the JSON array of the results since the last one, null where a call
 // returned nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
@@ -85,6 +87,15 @@ class CallProbe {
         } else if (StringTools.startsWith(what, "param:")) {
           results.push(Reflect.field(info.parameters, what.substr(6)));
         }
+      } else if (StringTools.startsWith(line, "save:")) {
+        var pair = line.substr(5).split("=");
+        var progress = flash.net.SharedObject.getLocal("progress");
+        Reflect.setField(progress.data, pair[0], pair[1]);
+        progress.flush();
+        results.push("saved");
+      } else if (StringTools.startsWith(line, "saved:")) {
+        var kept = Reflect.field(flash.net.SharedObject.getLocal("progress").data, line.substr(6));
+        results.push(kept == null ? null : kept);
       } else if (StringTools.startsWith(line, "link:")) {
         var blank = line.indexOf(" ");
         var window = line.substring(5, blank);

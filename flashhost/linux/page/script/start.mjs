@@ -13,6 +13,7 @@ import { MovieLoader, playFirstMovie } from "./loading.mjs";
 import { readOptions } from "./options.mjs";
 import { programOf } from "./program.mjs";
 import { forwardConsole, reportTraps } from "./reports.mjs";
+import { carrySavedProgressOver } from "./saved_progress.mjs";
 import { submitLinkFormsAsWritten } from "./ruffle_0_6_0.mjs";
 
 // Sets the page up in `page`, its window.
@@ -29,6 +30,8 @@ export function startPage(page) {
   submitLinkFormsAsWritten(page);
   const fonts = new DeviceFonts(program);
   const fetches = routeFetches(page, fonts, nativeFetch);
+  // Before Ruffle's script can read a SharedObject.
+  carrySavedProgressOver(page);
   forwardConsole(page, program, options);
   reportTraps(page, program);
   setPixelRatio(page, options);

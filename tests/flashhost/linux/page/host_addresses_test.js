@@ -130,3 +130,45 @@ test("a movie the page plays is read once", async () => {
   assert.deepStrictEqual(fetched, [movie, movie]);
 });
 
+// localStorage as WebKit gives it to the page.
+function storage(entries) {
+  const items = new Map(entries);
+  return {
+    get length() {
+      return items.size;
+    },
+    key: (i) => [...items.keys()][i] ?? null,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem: (key, value) => items.set(key, String(value)),
+    items,
+  };
+}
+
+// Ruffle keeps a SharedObject under "HOST/PATH/NAME" (ruffle_0_6_0.mjs); the
+// program's earlier movies kept theirs under their tobrin: address, as its
+// store shows after a course saved there (AddressTest). At the first start
+// they are copied to the keys the file addresses give; nothing is lost.
+test("progress saved under the former addresses carries over once", async () => {
+  const kept = [
+    ["app/disc/E/index.swf/progress", "AAA="],
+    ["app/disc/E/lessons/unit%201.swf/#a/b", "BBB="],
+    ["app//shared", "CCC="],
+    ["app/movie/1/x.swf/progress", "DDD="],
+    ["localhost/E|/book.swf/progress", "EEE="],
+    ["app/disc/E/book.swf/progress", "old"],
+  ];
+  const store = storage(kept);
+  await loadPage({ extension: { localStorage: store } });
+  const want = new Map([
+    ...kept,
+    ["localhost/E|/index.swf/progress", "AAA="],
+    ["localhost/E|/lessons/unit%201.swf/#a/b", "BBB="],
+    ["localhost//shared", "CCC="],
+    ["tobrin-progress-under-file-addresses", "1"],
+  ]);
+  assert.deepStrictEqual(new Map(store.items), want);
+  // What the course saves from then on is not overwritten by the old keys.
+  store.setItem("localhost/E|/index.swf/progress", "new");
+  await loadPage({ extension: { localStorage: store } });
+  assert.strictEqual(store.getItem("localhost/E|/index.swf/progress"), "new");
+});
