@@ -7,7 +7,12 @@
 // the line "!report" reports what was received so far; "withArgs:NAME" calls
 // NAME with one argument of every kind; "link:TARGET URL" opens URL in the
 // window TARGET, as a link in a movie does (TARGET "-": none given);
-// "stageSize" gives the size the movie is shown at, "WIDTHxHEIGHT". A report
+// "stageSize" gives the size the movie is shown at, "WIDTHxHEIGHT"; "url" the
+// address the movie was given; "loaded:url", "loaded:childAllowsParent" and
+// "loaded:param:NAME" the address, the childAllowsParent and the flashvar
+// NAME of the movie a "load:" line loaded last; "save:NAME=VALUE" keeps
+// VALUE in the SharedObject "progress" and gives "saved", "saved:NAME" gives
+// what it keeps under NAME (null: nothing). A report
 // is the JSON array of the results since the last one, null where a call
 // returned nothing. A report follows the last line, unless that line was "!report".
 import flash.events.Event;
@@ -70,6 +75,27 @@ class CallProbe {
         stage.scaleMode = flash.display.StageScaleMode.NO_SCALE;
         results.push(stage.stageWidth + "x" + stage.stageHeight);
         stage.scaleMode = mode;
+      } else if (line == "url") {
+        results.push(flash.Lib.current.loaderInfo.url);
+      } else if (StringTools.startsWith(line, "loaded:")) {
+        var info = loaders[loaders.length - 1].contentLoaderInfo;
+        var what = line.substr(7);
+        if (what == "url") {
+          results.push(info.url);
+        } else if (what == "childAllowsParent") {
+          results.push(info.childAllowsParent);
+        } else if (StringTools.startsWith(what, "param:")) {
+          results.push(Reflect.field(info.parameters, what.substr(6)));
+        }
+      } else if (StringTools.startsWith(line, "save:")) {
+        var pair = line.substr(5).split("=");
+        var progress = flash.net.SharedObject.getLocal("progress");
+        Reflect.setField(progress.data, pair[0], pair[1]);
+        progress.flush();
+        results.push("saved");
+      } else if (StringTools.startsWith(line, "saved:")) {
+        var kept = Reflect.field(flash.net.SharedObject.getLocal("progress").data, line.substr(6));
+        results.push(kept == null ? null : kept);
       } else if (StringTools.startsWith(line, "link:")) {
         var blank = line.indexOf(" ");
         var window = line.substring(5, blank);

@@ -6,7 +6,7 @@
 // address that starts with "run:" is the rest after the run path, as a movie
 // builds it from "getRunPath". One ending in ".swf" is loaded as a movie and
 // gives "movie:" and the address the loaded movie has, from its drive's
-// folder on ("tobrin://app/disc/E/" left off); any other gives the file's
+// folder on (Flash's "file:///E|/" left off); any other gives the file's
 // text, trimmed. A read that fails gives "failed". The report is the JSON
 // array of the results, in the order of the lines.
 import flash.display.Loader;
@@ -55,8 +55,8 @@ class DiscNames {
       keep.push(movie);
       movie.contentLoaderInfo.addEventListener(Event.COMPLETE, function(_) {
         var url = movie.contentLoaderInfo.url;
-        var drive = url.indexOf("/disc/E/");
-        done("movie:" + (drive < 0 ? url : url.substr(drive + 8)));
+        var drive = "file:///E|/";
+        done("movie:" + (StringTools.startsWith(url, drive) ? url.substr(drive.length) : url));
       });
       movie.contentLoaderInfo.addEventListener(IOErrorEvent.IO_ERROR, function(_) done("failed"));
       movie.load(new URLRequest(address));

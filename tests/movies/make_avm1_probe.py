@@ -6,8 +6,11 @@ The movie does, in its first frame:
     r = flash.external.ExternalInterface.call(QUERY);
     flash.external.ExternalInterface.call(REPORT, r);
 so a host that answers QUERY sees REPORT called with what the movie received.
+With --url it calls REPORT + ":" + _url instead, so a host sees the address
+the movie was given in the call's name.
 
 Usage: make_avm1_probe.py OUT.swf [QUERY [REPORT]]
+       make_avm1_probe.py OUT.swf --url REPORT
 """
 import struct
 import sys
@@ -24,6 +27,7 @@ def push(*items):
 
 
 GET_VARIABLE, GET_MEMBER, CALL_METHOD, POP, STOP, END = b"\x1c", b"\x4e", b"\x52", b"\x17", b"\x07", b"\x00"
+ADD2 = b"\x47"
 
 
 def external_interface():
@@ -41,6 +45,12 @@ def actions(query, report):
     return code + END
 
 
+def url_actions(report):
+    code = STOP + push(report + ":", "_url") + GET_VARIABLE + ADD2
+    code += push(1) + external_interface() + push("call") + CALL_METHOD + POP
+    return code + END
+
+
 def tag(code, body):
     if len(body) < 63:
         return struct.pack("<H", (code << 6) | len(body)) + body
@@ -55,11 +65,11 @@ def rect(width_twips, height_twips):
     return int(stream, 2).to_bytes(len(stream) // 8, "big")
 
 
-def movie(query, report):
+def movie(code):
     body = rect(550 * 20, 400 * 20) + struct.pack("<HH", 12 << 8, 1)
     body += tag(69, struct.pack("<I", 0))  # FileAttributes: AVM1, no network flag
     body += tag(9, b"\xff\xff\xff")  # white background
-    body += tag(12, actions(query, report))  # DoAction
+    body += tag(12, code)  # DoAction
     body += tag(1, b"") + tag(0, b"")  # ShowFrame, End
     version = 8
     return b"FWS" + bytes([version]) + struct.pack("<I", 8 + len(body)) + body
@@ -67,10 +77,14 @@ def movie(query, report):
 
 def main():
     out = sys.argv[1]
-    query = sys.argv[2] if len(sys.argv) > 2 else "getSWFIndexFromName:start"
-    report = sys.argv[3] if len(sys.argv) > 3 else "avm1Report"
+    if len(sys.argv) > 3 and sys.argv[2] == "--url":
+        code = url_actions(sys.argv[3])
+    else:
+        query = sys.argv[2] if len(sys.argv) > 2 else "getSWFIndexFromName:start"
+        report = sys.argv[3] if len(sys.argv) > 3 else "avm1Report"
+        code = actions(query, report)
     with open(out, "wb") as f:
-        f.write(movie(query, report))
+        f.write(movie(code))
 
 
 if __name__ == "__main__":

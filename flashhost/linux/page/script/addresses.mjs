@@ -47,6 +47,16 @@ export const kAddressRules = [
   [new RegExp("^" + kDiscRootPattern + "([A-Z])/(?=[^?#]*\\\\)"), "$1:/"],
 ];
 
+// The address Flash gave a movie, a picture or a file it read from a drive,
+// "file:///E|/sub/name.swf?x=1" for tobrin://app/disc/E/sub/name.swf?x=1:
+// a course asks of it whether it runs from the disc ("file:") and cuts its
+// folder out of it. Null for an address below no drive, which keeps its own.
+const kDriveRoot = new RegExp("^" + kDiscRootPattern + "([A-Z])/");
+export function flashAddressFor(address) {
+  const match = kDriveRoot.exec(address);
+  return match ? "file:///" + match[1] + "|/" + address.slice(match[0].length) : null;
+}
+
 // The address a fetch's input names, or null.
 export function addressOf(input) {
   if (typeof input === "string") return input;

@@ -1,15 +1,67 @@
 // What the page's fetches (Ruffle's and its own) are made of: a drive path
-// goes to the drive, a device font is read in the web process, and a movie a
-// movie loads is read for the faces it names.
-import { addressOf, withDriveUrl } from "./addresses.mjs";
+// goes to the drive, a device font is read in the web process, a movie a
+// movie loads is read for the faces it names, and what comes from a drive
+// reads as coming from the address Flash gave it.
+import { addressOf, flashAddressFor, withDriveUrl } from "./addresses.mjs";
+import { answeredFrom } from "./ruffle_0_6_0.mjs";
 
+// The response to a fetch of `address`, read as coming from its Flash
+// address when it came from a drive (the scheme never redirects).
+function underFlashAddress(response, address) {
+  const flashAddress = address === null ? null : flashAddressFor(address);
+  return flashAddress === null ? response : answeredFrom(response, flashAddress);
+}
+
+// Routes the page's fetches, and reads each movie the page plays once: the
+// page reads it before Ruffle does (`readMovie`), and Ruffle's fetch of it is
+// answered with what the page read.
 export function routeFetches(page, fonts, nativeFetch) {
+  // The movie the page read last: its address as Ruffle asks for it, and
+  // its bytes until Ruffle has them.
+  let read = { address: null, bytes: null, type: null };
   page.fetch = function (input, init) {
     input = withDriveUrl(input);
+    const address = addressOf(input);
+    if (address !== null && read.bytes !== null && sameAddress(address, read.address)) {
+      const response = new Response(read.bytes, {
+        headers: read.type ? { "Content-Type": read.type } : {},
+      });
+      read.bytes = null;
+      return Promise.resolve(answeredFrom(response, flashAddressFor(read.address) || read.address));
+    }
     const answer = fonts.answer(input);
     if (answer) return Promise.resolve(answer);
     const fetched = nativeFetch(input, init);
-    fonts.noteFetched(addressOf(input), fetched);
-    return fetched;
+    if (address !== read.address) fonts.noteFetched(address, fetched);
+    return fetched.then((response) => underFlashAddress(response, address));
   };
+  return {
+    // Reads the movie at `url` for the page, before Ruffle asks for it.
+    async readMovie(url) {
+      read = { address: url, bytes: null, type: null };
+      let bytes;
+      let type;
+      try {
+        const response = await nativeFetch(url);
+        if (!response.ok) return;
+        type = response.headers.get("Content-Type");
+        bytes = new Uint8Array(await response.arrayBuffer());
+      } catch (e) {
+        return;
+      }
+      // Another movie was asked for meanwhile.
+      if (read.address !== url) return;
+      read.bytes = bytes;
+      read.type = type;
+      await fonts.noteMovie(bytes);
+    },
+  };
+}
+
+function sameAddress(one, other) {
+  try {
+    return new URL(one).href === new URL(other).href;
+  } catch (e) {
+    return one === other;
+  }
 }

@@ -57,11 +57,11 @@ function fromHex(hex) {
   return Uint8Array.from(hex.match(/../g), (pair) => parseInt(pair, 16));
 }
 
-// The names of kFaceAliases the movie `response` brings writes; none when
-// it cannot be read.
-async function aliasesNamedBy(response) {
+// The names of kFaceAliases the movie of `bytes` writes; none when it
+// cannot be read.
+async function aliasesNamedBy(bytes) {
   try {
-    const tags = await movieTags(new Uint8Array(await response.arrayBuffer()));
+    const tags = await movieTags(bytes);
     if (!tags) return [];
     const encoder = new TextEncoder();
     return kFaceAliases
@@ -79,21 +79,18 @@ async function aliasesNamedBy(response) {
 // The faces the page's players get, and the fonts' part in the page's
 // fetches.
 export class DeviceFonts {
-  constructor(program, nativeFetch) {
+  constructor(program) {
     this.program = program;
-    this.nativeFetch = nativeFetch;
     // The alias names the movies of this page have written. A movie that
     // another loads plays in its parent's player, with the faces that has:
     // its names reach the players of the movies after it.
     this.namedAliases = new Set();
-    this.movieReadByPage = null;
   }
 
-  // Reads the movie at `url` before Ruffle does, for the names it writes.
-  async readMovie(url) {
-    this.movieReadByPage = url;
-    const names = await this.nativeFetch(url).then(aliasesNamedBy, () => []);
-    for (const name of names) this.namedAliases.add(name);
+  // The movie the page plays next, read before Ruffle reads it: the names
+  // it writes are its player's from the start.
+  async noteMovie(bytes) {
+    for (const name of await aliasesNamedBy(bytes)) this.namedAliases.add(name);
   }
 
   // The fonts a player is handed: the device fonts and the other names of
@@ -118,9 +115,10 @@ export class DeviceFonts {
   // A movie a movie loads, fetched at `address`: the names it writes are
   // kept for the next player.
   noteFetched(address, fetched) {
-    if (!address || address === this.movieReadByPage || !/\.swf(?:[?#]|$)/i.test(address)) return;
+    if (!address || !/\.swf(?:[?#]|$)/i.test(address)) return;
     fetched
-      .then((response) => aliasesNamedBy(response.clone()))
+      .then((response) => response.clone().arrayBuffer())
+      .then((body) => aliasesNamedBy(new Uint8Array(body)))
       .then((names) => names.forEach((name) => this.namedAliases.add(name)))
       .catch(() => {});
   }

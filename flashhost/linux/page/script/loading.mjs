@@ -6,13 +6,14 @@ import { followInputMethod } from "./input_method.mjs";
 import { forwardTraces } from "./reports.mjs";
 
 export class MovieLoader {
-  // `fonts`: the device fonts (DeviceFonts); `renderer`: the watch over the
-  // renderer (watchRenderer).
-  constructor(page, { program, options, fonts, renderer }) {
+  // `fonts`: the device fonts (DeviceFonts); `fetches`: the page's fetches
+  // (routeFetches); `renderer`: the watch over the renderer (watchRenderer).
+  constructor(page, { program, options, fonts, fetches, renderer }) {
     this.page = page;
     this.program = program;
     this.options = options;
     this.fonts = fonts;
+    this.fetches = fetches;
     this.renderer = renderer;
     this.player = null;
     this.loads = 0;
@@ -22,8 +23,9 @@ export class MovieLoader {
   async load(url) {
     const thisLoad = ++this.loads;
     const player = this.playerMade();
-    // The faces its movie names are the player's from the start.
-    await this.fonts.readMovie(url);
+    // Read once, by the page: the faces its movie names are the player's
+    // from the start, and Ruffle's fetch gets the bytes read.
+    await this.fetches.readMovie(url);
     // Another movie was asked for meanwhile: that one plays.
     if (thisLoad !== this.loads) return;
     // A movie's relative addresses lead from its own folder, as in the Flash

@@ -13,6 +13,7 @@ import { MovieLoader, playFirstMovie } from "./loading.mjs";
 import { readOptions } from "./options.mjs";
 import { programOf } from "./program.mjs";
 import { forwardConsole, reportTraps } from "./reports.mjs";
+import { carrySavedProgressOver } from "./saved_progress.mjs";
 import { submitLinkFormsAsWritten } from "./ruffle_0_6_0.mjs";
 
 // Sets the page up in `page`, its window.
@@ -27,8 +28,10 @@ export function startPage(page) {
 
   const calls = catchCalls(page, program, options);
   submitLinkFormsAsWritten(page);
-  const fonts = new DeviceFonts(program, nativeFetch);
-  routeFetches(page, fonts, nativeFetch);
+  const fonts = new DeviceFonts(program);
+  const fetches = routeFetches(page, fonts, nativeFetch);
+  // Before Ruffle's script can read a SharedObject.
+  carrySavedProgressOver(page);
   forwardConsole(page, program, options);
   reportTraps(page, program);
   setPixelRatio(page, options);
@@ -54,7 +57,7 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const loader = new MovieLoader(page, { program, options, fonts, renderer });
+  const loader = new MovieLoader(page, { program, options, fonts, fetches, renderer });
   page[kHostObjectName] = {
     [kLoadMethodName]: (url) => loader.load(url),
     [kLastPageCallMethodName]: calls.lastPageCall,

@@ -86,3 +86,89 @@ test("a drive path leads where the shared cases say", async () => {
     assert.strictEqual(decodeURI(driveUrlFor("E:" + written)), kDisc + names, written);
   }
 });
+
+// What Ruffle reads as a response's address is its `url`: what came from a
+// drive reads as Flash gave it, "file:///E|/…", with its query; what came
+// from elsewhere keeps its own.
+test("what a drive gives reads as coming from Flash's address", async () => {
+  const cases = [
+    // address fetched, the response's address (null: its own)
+    [kLesson, "file:///E|/lessons/child.swf"],
+    [kDisc + "lessons/child.swf?unit=3&name=a%20b", "file:///E|/lessons/child.swf?unit=3&name=a%20b"],
+    ["E:\\Lessons\\Child.SWF", "file:///E|/Lessons/Child.SWF"],
+    ["tobrin://app/disc/F/x.swf", "file:///F|/x.swf"],
+    [kDisc + "%E8%AF%BE%E7%A8%8B/a.swf", "file:///E|/%E8%AF%BE%E7%A8%8B/a.swf"],
+    ["tobrin://app/movie/1/x.swf", null],
+    ["https://example.com/x.swf", null],
+  ];
+  for (const [address, want] of cases) {
+    const { page } = await loadPage();
+    const response = await page.fetch(address);
+    assert.strictEqual(response.url, want === null ? "" : want, address);
+  }
+});
+
+// The page reads the movie it plays for the faces it names; Ruffle's fetch
+// of it gets those bytes, under Flash's address, and reads nothing again.
+test("a movie the page plays is read once", async () => {
+  const bytes = Buffer.from("FWS\x0a\0\0\0\0movie", "latin1");
+  const movie = kMovie + "?unit=3";
+  const { page, fetched, loaded } = await loadPage({
+    answer: (address) => (address === movie ? bytes : null),
+  });
+  await page.tobrinHost.load(movie);
+  assert.deepStrictEqual(fetched, [movie]);
+  assert.strictEqual(loaded[0].url, movie);
+  // As Ruffle asks for it: a Request of the address resolved.
+  const response = await page.fetch(new Request(new URL(movie).href));
+  assert.strictEqual(response.url, "file:///E|/index.swf?unit=3");
+  assert.ok(response.ok);
+  assert.deepStrictEqual(Buffer.from(await response.arrayBuffer()), bytes);
+  assert.deepStrictEqual(fetched, [movie]);
+  // Asked again (a movie that loads itself), it is read again.
+  await page.fetch(new Request(movie));
+  assert.deepStrictEqual(fetched, [movie, movie]);
+});
+
+// localStorage as WebKit gives it to the page.
+function storage(entries) {
+  const items = new Map(entries);
+  return {
+    get length() {
+      return items.size;
+    },
+    key: (i) => [...items.keys()][i] ?? null,
+    getItem: (key) => (items.has(key) ? items.get(key) : null),
+    setItem: (key, value) => items.set(key, String(value)),
+    items,
+  };
+}
+
+// Ruffle keeps a SharedObject under "HOST/PATH/NAME" (ruffle_0_6_0.mjs); the
+// program's earlier movies kept theirs under their tobrin: address, as its
+// store shows after a course saved there (AddressTest). At the first start
+// they are copied to the keys the file addresses give; nothing is lost.
+test("progress saved under the former addresses carries over once", async () => {
+  const kept = [
+    ["app/disc/E/index.swf/progress", "AAA="],
+    ["app/disc/E/lessons/unit%201.swf/#a/b", "BBB="],
+    ["app//shared", "CCC="],
+    ["app/movie/1/x.swf/progress", "DDD="],
+    ["localhost/E|/book.swf/progress", "EEE="],
+    ["app/disc/E/book.swf/progress", "old"],
+  ];
+  const store = storage(kept);
+  await loadPage({ extension: { localStorage: store } });
+  const want = new Map([
+    ...kept,
+    ["localhost/E|/index.swf/progress", "AAA="],
+    ["localhost/E|/lessons/unit%201.swf/#a/b", "BBB="],
+    ["localhost//shared", "CCC="],
+    ["tobrin-progress-under-file-addresses", "1"],
+  ]);
+  assert.deepStrictEqual(new Map(store.items), want);
+  // What the course saves from then on is not overwritten by the old keys.
+  store.setItem("localhost/E|/index.swf/progress", "new");
+  await loadPage({ extension: { localStorage: store } });
+  assert.strictEqual(store.getItem("localhost/E|/index.swf/progress"), "new");
+});
