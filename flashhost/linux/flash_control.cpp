@@ -16,6 +16,7 @@
 #include "flashhost/linux/page/page_console.h"
 #include "flashhost/linux/serving/scheme_server.h"
 #include "flashhost/linux/web_process/sandbox_paths.h"
+#include "flashhost/linux/web_process/web_process_memory.h"
 #include "flashhost/linux/web_process/web_process_sandbox.h"
 
 namespace flashhost {
@@ -81,12 +82,29 @@ struct FlashControl::Impl {
   // the view and the page show the last stage's colour rather than white.
   void ShowFirstFrame(const std::string& colour) {
     MarkStartup("first-frame");
+    if (auto held = WebProcessResidentKiB()) memoryBound.FirstMovieDrawn(*held);
     GdkRGBA rgba;
     if (!colour.empty() && gdk_rgba_parse(&rgba, colour.c_str())) {
       stageColour = colour;
       webkit_web_view_set_background_color(view, &rgba);
     }
     if (onFirstFrame) onFirstFrame();
+  }
+
+  // A web process that has grown past its bound is replaced at a movie
+  // switch, as after a crash but counted as none: an engine that leaks with
+  // every movie cannot then take the machine down. Never while a movie
+  // waits for a call's reply.
+  bool RenewIfGrown(const std::string& nextMovie) {
+    if (calls.InCall()) return false;
+    const std::optional<long> held = WebProcessResidentKiB();
+    if (!held || !memoryBound.Exceeded(*held)) return false;
+    const long bound = *memoryBound.BoundKiB();
+    memoryBound.NewWebProcess();
+    watch.Renew("the web process holds " + std::to_string(*held / 1024) +
+                    " MiB, past its bound of " + std::to_string(bound / 1024) + " MiB",
+                nextMovie);
+    return true;
   }
 
   void RestartPage() {
@@ -169,6 +187,7 @@ struct FlashControl::Impl {
   mainloop::Token alive = mainloop::NewToken();
   std::optional<std::string> lastMovieUrl;  // what the page plays, and a new web process
   std::string stageColour;                  // the last movie's, once its first frame is drawn
+  MemoryBound memoryBound = MemoryBound::FromEnvironment();
   std::function<void()> onFirstFrame;
 };
 
@@ -223,6 +242,7 @@ void FlashControl::LoadMovie(int layer, std::u16string_view path) {
   // The page that has had its first movie takes the load message; one that
   // waits for it gets this, now or as soon as it asks.
   if (m_impl->firstMovie.Answered()) {
+    if (m_impl->RenewIfGrown(url)) return;
     m_impl->SendLoad(url);
   } else {
     m_impl->firstMovie.Answer(url);

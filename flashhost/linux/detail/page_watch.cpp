@@ -110,6 +110,17 @@ void PageWatch::PlayerTrapped(const std::string& error, const std::string& nextM
              callWaiting);
 }
 
+void PageWatch::Renew(const std::string& why, const std::string& nextMovie) {
+  if (m_stopped || m_webProcessGone) return;
+  StopChecks();
+  m_pageReady = false;
+  m_channelUp = false;
+  m_webProcessGone = true;
+  m_log.Write("web-process", why + ": a fresh one starts with " + nextMovie);
+  m_endWebProcess();
+  m_restartPage();
+}
+
 void PageWatch::StartAgain(const std::string& what, const std::string& why,
                            const std::string& nextMovie, bool callWaiting) {
   StopChecks();

@@ -64,6 +64,9 @@ class PageWatch {
   // it): the player is dead in a live page. Its web process is ended and
   // counted as a crash, so that a fresh engine plays `nextMovie`.
   void PlayerTrapped(const std::string& error, const std::string& nextMovie, bool callWaiting);
+  // The web process is replaced by a fresh one for `nextMovie`, for `why`:
+  // no crash, and none counted. Said in the call log.
+  void Renew(const std::string& why, const std::string& nextMovie);
   void CallEnded();
 
  private:

@@ -58,6 +58,48 @@ TEST_F(RecoveryTest, AKilledWebProcessIsReplacedAndTheCourseGoesOn) {
       << errors;
 }
 
+TEST_F(RecoveryTest, AWebProcessGrownPastItsBoundIsReplacedAtMovieSwitches) {
+  // A bound every web process is past: each switch of movies gets a fresh
+  // one, as many switches would with the bound the program keeps.
+  WriteIndexCalls("setGlobal:unit-3\nsave:unit=4\n");
+  std::ofstream(base / "disc/start.calls.txt")
+      << "url:" << server.Origin() << "/start\ngetGlobal:unit\n";
+  const fs::path logFile = base / "calls.log";
+  setenv("TOBRIN_WEB_MEMORY_BOUND_MIB", "1", 1);
+  Start("C=fixed:/;E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
+  unsetenv("TOBRIN_WEB_MEMORY_BOUND_MIB");
+  ASSERT_EQ(NextReport(kStartTimeout), Report("/index", "[null,\"saved\"]"));
+  pid_t web = WebProcessOf(pid);
+  ASSERT_GT(web, 0);
+  const auto fresh = Report("/start", "[\"3\"]");
+  for (int round = 0; round < 3; ++round) {
+    // "start", the playlist's movie, plays in a fresh web process and finds
+    // the value the disc's first movie stored. The movie that asked for it
+    // may or may not report the switch's call before its process goes.
+    server.Answer(round == 0 ? "skipSWF\n" : "gotoSWF1\n");
+    auto report = NextReport(kStartTimeout);
+    if (report != fresh && report.second == "[null]") {
+      server.Answer("");
+      report = NextReport(kStartTimeout);
+    }
+    ASSERT_EQ(report, fresh) << round;
+    const pid_t next = WebProcessOf(pid);
+    EXPECT_NE(next, web) << round;
+    web = next;
+  }
+  server.Answer("flashClose\n");
+  ASSERT_TRUE(Exited());
+  EXPECT_EQ(exitStatus, 0);
+  const std::string log = Content(logFile);
+  EXPECT_NE(log.find("web-process the web process holds "), std::string::npos) << log;
+  EXPECT_NE(log.find(" MiB, past its bound of 1 MiB: a fresh one starts with "
+                     "tobrin://app/disc/E/start"),
+            std::string::npos)
+      << log;
+  // None of them counted as a crash: the program never gave up.
+  EXPECT_EQ(log.find("is not started again"), std::string::npos) << log;
+}
+
 TEST_F(RecoveryTest, AWebProcessThatKeepsDyingIsGivenUp) {
   WriteIndexCalls("cTrace:ready\n");
   errorLog = base / "stderr.log";
