@@ -23,6 +23,10 @@ inline std::u16string Utf8ToUtf16(std::string_view in) {
 // ASCII text to UTF-16, for literals and numbers built with the C library.
 std::u16string AsciiToUtf16(std::string_view in);
 
+// `bytes` with every byte but ASCII letters, digits, "-._~" and those of
+// `keep` percent-encoded, as an address's part carries them.
+std::string PercentEncode(std::string_view bytes, std::string_view keep = {});
+
 // Whether `text` begins with `prefix`, or ends with `suffix`.
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
