@@ -61,7 +61,15 @@ function fromHex(hex) {
 // it cannot be read.
 async function aliasesNamedBy(response) {
   try {
-    const tags = await movieTags(new Uint8Array(await response.arrayBuffer()));
+    return aliasesIn(await movieTags(new Uint8Array(await response.arrayBuffer())));
+  } catch (e) {
+    return [];
+  }
+}
+
+// The names of kFaceAliases a movie's tags (movieTags) write.
+function aliasesIn(tags) {
+  try {
     if (!tags) return [];
     const encoder = new TextEncoder();
     return kFaceAliases
@@ -89,11 +97,18 @@ export class DeviceFonts {
     this.movieReadByPage = null;
   }
 
-  // Reads the movie at `url` before Ruffle does, for the names it writes.
+  // Reads the movie at `url` before Ruffle does, for the names it writes;
+  // its tags (movieTags), or null when it cannot be read.
   async readMovie(url) {
     this.movieReadByPage = url;
-    const names = await this.nativeFetch(url).then(aliasesNamedBy, () => []);
-    for (const name of names) this.namedAliases.add(name);
+    let tags = null;
+    try {
+      tags = await movieTags(new Uint8Array(await (await this.nativeFetch(url)).arrayBuffer()));
+    } catch (e) {
+      tags = null;
+    }
+    for (const name of aliasesIn(tags)) this.namedAliases.add(name);
+    return tags;
   }
 
   // The fonts a player is handed: the device fonts and the other names of
