@@ -5,7 +5,7 @@
 import { kHostObjectName, kLastPageCallMethodName, kLoadMethodName, kRufflePrefix } from "./protocol.mjs";
 import { kAddressRules } from "./addresses.mjs";
 import { catchCalls } from "./calls.mjs";
-import { drawingConfig, setPixelRatio, watchRenderer } from "./drawing.mjs";
+import { DrawingChoice, QualityGovernor, drawingConfig, setPixelRatio, watchRenderer } from "./drawing.mjs";
 import { routeFetches } from "./fetching.mjs";
 import { watchFirstFrames } from "./first_frame.mjs";
 import { DeviceFonts, kDefaultFonts, kDeviceFonts } from "./fonts.mjs";
@@ -54,7 +54,9 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const loader = new MovieLoader(page, { program, options, fonts, renderer });
+  const drawing = new DrawingChoice(page, { program, options, nativeFetch });
+  const quality = new QualityGovernor(page, program);
+  const loader = new MovieLoader(page, { program, options, fonts, renderer, drawing, quality });
   page[kHostObjectName] = {
     [kLoadMethodName]: (url) => loader.load(url),
     [kLastPageCallMethodName]: calls.lastPageCall,
