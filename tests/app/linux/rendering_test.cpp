@@ -136,7 +136,7 @@ std::string DrawingLines(const fs::path& log) {
 }
 
 TEST_F(RenderingTest, LowersTheQualityWhileAHeavySceneFallsBehindAndRaisesItAgain) {
-  // FrameRateSwing.swf, at 12 frames a second, needs wgpu (a blend mode),
+  // FrameRateSwing.swf, at 6 frames a second, needs wgpu (a blend mode),
   // falls behind at "high" with 1000 shapes for twelve seconds and then
   // turns light: ten shapes.
   ASSERT_TRUE(PlayAndReadReport("FrameRateSwing.swf", "light").has_value()) << "never turned light";

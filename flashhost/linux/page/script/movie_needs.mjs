@@ -5,8 +5,26 @@
 // that may be one of these counts as one.
 
 // A name in ActionScript 3 bytecode: a string of its constant pool, its
-// length (one byte, for names this short) before it.
-const kEffectNamesAs3 = ["filters", "blendMode", "draw", "drawWithQuality", "applyFilter"];
+// length (one byte, for names this short) before it. A movie that gives an
+// object filters makes them of these classes: the property `filters` alone
+// clears them or copies what the timeline gave (haxe's start-up code names
+// it for its trace field).
+const kEffectNamesAs3 = [
+  "BevelFilter",
+  "BlurFilter",
+  "ColorMatrixFilter",
+  "ConvolutionFilter",
+  "DisplacementMapFilter",
+  "DropShadowFilter",
+  "GlowFilter",
+  "GradientBevelFilter",
+  "GradientGlowFilter",
+  "ShaderFilter",
+  "blendMode",
+  "draw",
+  "drawWithQuality",
+  "applyFilter",
+];
 // A name in ActionScript 1 and 2: a string of a constant pool or a push,
 // ended by a zero byte.
 const kEffectNamesAs2 = ["filters", "blendMode", "draw", "applyFilter"];
