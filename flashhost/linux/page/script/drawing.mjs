@@ -55,6 +55,10 @@ export class DrawingChoice {
     this.program = program;
     this.options = options;
     this.nativeFetch = nativeFetch;
+    // The movie being played, its renderer and the movies read for it.
+    this.current = null;
+    // Movies that loaded a movie with effects the page could not foresee.
+    this.learned = new Set();
   }
 
   // The load options of the movie at `url` whose tags the page read
@@ -64,8 +68,12 @@ export class DrawingChoice {
     if (!this.options.software) {
       return { renderer: this.options.renderer || wgpuOf(this.page), quality, adapts: false };
     }
-    const needs = await this.needsOf(url, tags);
+    const read = new Set([url]);
+    const needs = this.learned.has(url)
+      ? { wgpu: true, why: "a movie it loaded as it played draws effects", ownQuality: false }
+      : await this.needsOf(url, tags, read);
     const renderer = this.options.renderer || (needs.wgpu ? wgpuOf(this.page) : kCanvas);
+    this.current = { url, renderer, read };
     const adapts = renderer !== kCanvas && !this.options.quality && !needs.ownQuality;
     this.program.report(
       kDrawingChange,
@@ -78,9 +86,8 @@ export class DrawingChoice {
 
   // Whether the movie, or one it may load, needs what only wgpu draws, and
   // whether any sets its own quality.
-  async needsOf(url, tags) {
+  async needsOf(url, tags, read) {
     const base = new URL(".", url).href;
-    const read = new Set([url]);
     let pending = [{ url, tags }];
     let ownQuality = false;
     const wgpu = (why) => ({ wgpu: true, why, ownQuality });
@@ -107,6 +114,30 @@ export class DrawingChoice {
       pending = pending.filter((movie) => movie.tags !== undefined);
     }
     return { wgpu: false, why: "no effects", ownQuality };
+  }
+
+  // A movie fetched at `address` as the current one plays (`fetched`, the
+  // response to come): one the page did not read beforehand that draws
+  // effects, under the canvas renderer, makes wgpu draw the current movie
+  // from its next load on.
+  noteFetched(address, fetched) {
+    const current = this.current;
+    if (!current || current.renderer !== kCanvas || !address || current.read.has(address)) return;
+    if (!/\.swf(?:[?#]|$)/i.test(address)) return;
+    current.read.add(address);
+    fetched
+      .then((response) => response.clone().arrayBuffer())
+      .then((bytes) => movieTags(new Uint8Array(bytes)))
+      .then((tags) => {
+        if (!tags || !movieNeeds(tags).effects || this.learned.has(current.url)) return;
+        this.learned.add(current.url);
+        this.program.report(
+          kDrawingChange,
+          `${nameOf(current.url)}: ${nameOf(address)}, loaded as it played, draws effects the ` +
+            "canvas renderer leaves out: wgpu draws it from its next load",
+        );
+      })
+      .catch(() => {});
   }
 
   // The tags of the movie at `address`; undefined when there is none, null

@@ -28,7 +28,8 @@ export function startPage(page) {
   const calls = catchCalls(page, program, options);
   submitLinkFormsAsWritten(page);
   const fonts = new DeviceFonts(program, nativeFetch);
-  routeFetches(page, fonts, nativeFetch);
+  const drawing = new DrawingChoice(page, { program, options, nativeFetch });
+  routeFetches(page, fonts, nativeFetch, drawing);
   forwardConsole(page, program, options);
   reportTraps(page, program);
   setPixelRatio(page, options);
@@ -54,7 +55,6 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const drawing = new DrawingChoice(page, { program, options, nativeFetch });
   const quality = new QualityGovernor(page, program);
   const loader = new MovieLoader(page, { program, options, fonts, renderer, drawing, quality });
   page[kHostObjectName] = {

@@ -138,3 +138,23 @@ test("a movie that sets its quality keeps it; the program's choices stand", asyn
   const drawn = await drawingOf({ "index.swf": swf([]) }, "");
   assert.deepStrictEqual([drawn.renderer, drawn.quality, drawn.reports.length], ["wgpu-webgl", "high", 0]);
 });
+
+test("a movie that loads an unforeseen movie with effects is drawn by wgpu from its next load", async () => {
+  const movies = { "index.swf": swf([]), "late.swf": swf([placeObject3(0x01)]) };
+  const reports = [];
+  const { page, loaded } = await loadPage({
+    search: "?software=1",
+    answer: (address) => (address.startsWith(kDisc) ? movies[address.slice(kDisc.length)] : null),
+    extension: { tobrinReport: (kind, line) => kind === kDrawingChange && reports.push(line) },
+  });
+  await page.tobrinHost.load(kDisc + "index.swf");
+  // As Ruffle fetches a movie whose name the movie computed.
+  await (await page.fetch(kDisc + "late.swf")).arrayBuffer();
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  await page.tobrinHost.load(kDisc + "index.swf");
+  assert.deepStrictEqual(
+    loaded.map((options) => options.preferredRenderer),
+    ["canvas", "wgpu-webgl"],
+  );
+  assert.match(reports[1], /^index.swf: late.swf, loaded as it played, draws effects/);
+});
