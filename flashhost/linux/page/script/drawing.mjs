@@ -278,8 +278,9 @@ export class QualityGovernor {
 
 // Which drawing contexts the page got; once the player has chosen its
 // renderer (a movie's header is read), the user is told when it is one
-// that draws no effects. Unless the program or the page chose the
-// renderer.
+// that draws no effects. Unless the program chose the renderer; where the
+// page chose the canvas renderer, a WebGL 2 context is tried once, and
+// let go, to tell whether a movie with effects could be drawn.
 export function watchRenderer(page, program, options) {
   const startedContexts = new Set();
   const nativeGetContext = page.HTMLCanvasElement.prototype.getContext;
@@ -291,14 +292,24 @@ export function watchRenderer(page, program, options) {
   let checked = false;
   let chosen = null;
   function check() {
-    if (checked || options.renderer || chosen === kCanvas) return;
+    if (checked || options.renderer) return;
     checked = true;
+    if (chosen === kCanvas) tryWebGl2();
     if (kFullRendererContexts.some((type) => startedContexts.has(type))) return;
     program.report(
       kUserNote,
       "the web view cannot start WebGL 2, so movies are drawn without their filters, " +
         "blend modes and BitmapData.draw (Ruffle's canvas renderer)",
     );
+  }
+  function tryWebGl2() {
+    try {
+      const context = page.document.createElement("canvas").getContext("webgl2");
+      const loser = context && context.getExtension("WEBGL_lose_context");
+      if (loser) loser.loseContext();
+    } catch (e) {
+      // No context: the note says so.
+    }
   }
   return {
     watch: (player) => player.addEventListener(kMovieReadEvent, check),
