@@ -1,6 +1,12 @@
 // A heavy 30 fps animation: 300 gradient-filled shapes that move and turn
 // every frame. After a second to settle, it counts the frames it gets for
 // eight seconds and reports "frameRate:FRAMES:MILLISECONDS".
+// Built with -D late_count, it settles for twelve seconds before it counts.
+// Built with -D swing, it is heavier (1000 shapes), one shape is drawn in
+// the multiply blend mode, which only Ruffle's wgpu renderer draws, and
+// twelve seconds in it turns light (ten shapes, no blend mode) and reports
+// "light".
+import flash.display.BlendMode;
 import flash.display.GradientType;
 import flash.display.Shape;
 import flash.events.Event;
@@ -9,9 +15,11 @@ import flash.geom.Matrix;
 import flash.Lib;
 
 class FrameRate {
-  static inline var kShapes = 300;
-  static inline var kSettleMs = 1000;
+  static inline var kShapes = #if swing 1000 #else 300 #end;
+  static inline var kSettleMs = #if late_count 12000 #else 1000 #end;
   static inline var kCountMs = 8000;
+  static inline var kLightAfterMs = 12000;
+  static inline var kLightShapes = 10;
 
   static function main() {
     var shapes:Array<Shape> = [];
@@ -36,13 +44,25 @@ class FrameRate {
       speeds.push(1 + next() * 4);
       Lib.current.addChild(shape);
     }
+    #if swing
+    shapes[0].blendMode = BlendMode.MULTIPLY;
+    #end
     ExternalInterface.call("cTrace:animating");
     var start = Lib.getTimer();
     var counting = false;
     var frames = 0;
     var countStart = 0;
+    var moving = kShapes;
     Lib.current.addEventListener(Event.ENTER_FRAME, function(_) {
-      for (i in 0...kShapes) {
+      #if swing
+      if (moving == kShapes && Lib.getTimer() - start >= kLightAfterMs) {
+        moving = kLightShapes;
+        for (i in kLightShapes...kShapes) Lib.current.removeChild(shapes[i]);
+        shapes[0].blendMode = BlendMode.NORMAL;
+        ExternalInterface.call("light:" + moving);
+      }
+      #end
+      for (i in 0...moving) {
         var shape = shapes[i];
         shape.x = (shape.x + speeds[i]) % 800;
         shape.rotation += speeds[i];

@@ -26,11 +26,13 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
   // Without a GPU, WebKit's OpenGL compositing runs on Mesa's software
   // rasteriser too, and costs frames.
   setup.compositeWithGl = hasGpu;
-  // Drawn in software, Mesa rasterises Ruffle's four samples a pixel, which
-  // takes the frames a busy animation needs: as Ruffle does on phones, the
-  // stage is drawn without anti-aliasing there, filters and blend modes
-  // still drawn. A GPU keeps the quality the authors saw.
-  std::string quality = hasGpu ? "" : "low";
+  // Drawn in software, Mesa rasterises wgpu's four samples a pixel, which
+  // takes the frames a busy animation needs: the page draws each movie with
+  // the renderer that keeps both its looks and its frame rate, and lowers
+  // the quality only while a movie falls behind. A GPU draws every movie
+  // at the quality the authors saw.
+  const bool software = !hasGpu;
+  std::string quality;
   std::string renderer;
   std::string pixelRatio;
 
@@ -47,6 +49,7 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
     if (end != ratio && *end == '\0' && value > 0 && value <= 4) pixelRatio = ratio;
   }
 
+  if (software) setup.pageOptions.push_back(std::string(kSoftwareOption) + "=1");
   if (!renderer.empty()) setup.pageOptions.push_back(std::string(kRendererOption) + "=" + renderer);
   if (!quality.empty()) setup.pageOptions.push_back(std::string(kQualityOption) + "=" + quality);
   if (!pixelRatio.empty())

@@ -11,17 +11,18 @@ namespace flashhost {
 struct DrawingSetup {
   // WebKit composites the page with OpenGL (else with the CPU alone).
   bool compositeWithGl = true;
-  // The host page's address options for Ruffle ("renderer=...",
-  // "quality=...", "pixelRatio=..."); none leaves Ruffle its own choice.
+  // The host page's address options for Ruffle ("software=1",
+  // "renderer=...", "quality=...", "pixelRatio=..."); none leaves Ruffle
+  // its own choice.
   std::vector<std::string> pageOptions;
 };
 
 // Reads one environment variable; null when unset.
 using EnvironmentReader = std::function<const char*(const char* name)>;
 
-// The set-up for a machine with or without a GPU: without one, Ruffle draws
-// at quality "low" (no anti-aliasing), which keeps a busy animation at its
-// frame rate. TOBRIN_RENDERER,
+// The set-up for a machine with or without a GPU: without one, the page
+// chooses each movie's renderer and keeps wgpu's quality to the movie's
+// frame rate ("software=1"). TOBRIN_RENDERER,
 // TOBRIN_QUALITY, TOBRIN_PIXEL_RATIO and TOBRIN_COMPOSITING ("gl" or "cpu")
 // replace one choice each, for the frame-rate benchmark; values Ruffle or
 // WebKit would not take are ignored.

@@ -11,6 +11,11 @@ void ReceiveReport(char kind, const std::string& text, calllog::Sink& log) {
     calllog::ReportOnce(log, "note", text);
     return;
   }
+  // How the page draws each movie, and each change of its quality.
+  if (kind == kDrawingChange) {
+    log.Write("drawing", text);
+    return;
+  }
   const ConsoleLine logged = ConsoleLineToLog(kind, text);
   log.Write(logged.kind, logged.text);
 }

@@ -2,13 +2,18 @@
 // it: filters, blend modes, masks, bitmap caching and BitmapData.draw, each
 // a cell of the rendering movie (tests/movies/Rendering.hx), checked on the
 // screen pixel by pixel and by what the movie read back from its copies.
+// The test display has no GPU: each movie is drawn by the renderer the page
+// chooses for it, anti-aliased, and a heavy one at the quality it keeps up
+// at.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "tests/support/linux/program_fixture.h"
 #include "tests/support/linux/screen_pixels.h"
@@ -81,6 +86,90 @@ TEST_F(RenderingTest, DrawsEveryFeatureAsFlashDoes) {
         << probe.feature << ": expected " << Hex(probe.drawn) << ", shown " << Hex(shown) << " ("
         << Hex(probe.without) << " without it)";
   }
+}
+
+// How many pixels of the screen's rectangle from `left`, `top`, `width`
+// wide and `height` high are dark, and how many a mid grey: an edge of
+// black on white drawn with anti-aliasing.
+std::pair<int, int> DarkAndGreyPixels(const ScreenPixels& screen, int left, int top, int width,
+                                      int height) {
+  int dark = 0, grey = 0;
+  for (int y = top; y < top + height; ++y) {
+    for (int x = left; x < left + width; ++x) {
+      const uint32_t colour = screen.At(x, y);
+      const int r = (colour >> 16) & 0xff, g = (colour >> 8) & 0xff, b = colour & 0xff;
+      const int high = std::max({r, g, b}), low = std::min({r, g, b});
+      if (high < 0x40) ++dark;
+      if (low >= 0x50 && high <= 0xb0 && high - low < 0x20) ++grey;
+    }
+  }
+  return {dark, grey};
+}
+
+TEST_F(RenderingTest, AntiAliasesAStillPagesText) {
+  // Still.swf: "Quick brown fox", 40 pixels high, black on white at (20, 20).
+  ASSERT_EQ(PlayAndReadReport("Still.swf", "still").value_or("(none)"), "up");
+  const auto origin = WindowOrigin();
+  ASSERT_TRUE(origin.has_value()) << "no player window";
+  const auto [left, top] = *origin;
+  ScreenPixels screen;
+  std::pair<int, int> counted;
+  EXPECT_TRUE(WaitForScreen(screen,
+                            [&](const ScreenPixels& shown) {
+                              counted = DarkAndGreyPixels(shown, left + 20, top + 20, 320, 60);
+                              return counted.first > 200 && counted.second > 100;
+                            }))
+      << counted.first << " dark pixels, " << counted.second << " of a mid grey";
+}
+
+// The call log's lines of the page's drawing of its movies, in order.
+std::string DrawingLines(const fs::path& log) {
+  std::string lines, text = Content(log);
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(at, end - at);
+    if (line.find(" drawing ") != std::string::npos) lines += line + "\n";
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST_F(RenderingTest, LowersTheQualityWhileAHeavySceneFallsBehindAndRaisesItAgain) {
+  // FrameRateSwing.swf, at 6 frames a second, needs wgpu (a blend mode),
+  // falls behind at "high" with 1000 shapes for twelve seconds and then
+  // turns light: ten shapes.
+  ASSERT_TRUE(PlayAndReadReport("FrameRateSwing.swf", "light").has_value()) << "never turned light";
+  const fs::path log = base / "calls.log";
+  std::string lines;
+  EXPECT_TRUE(Eventually(
+      [&] {
+        lines = DrawingLines(log);
+        const std::size_t lowered = lines.find("quality lowered to");
+        return lowered != std::string::npos &&
+               lines.find("quality raised to", lowered) != std::string::npos;
+      },
+      kStartTimeout))
+      << lines;
+  EXPECT_NE(lines.find("at quality high (index.swf draws effects)"), std::string::npos) << lines;
+}
+
+TEST_F(RenderingTest, AShellWithoutEffectsShowsTheDropShadowOfTheLessonItLoads) {
+  // Shell.swf loads Lesson.swf, a blue square with a red drop shadow.
+  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Lesson.swf", base / "disc/Lesson.swf");
+  ASSERT_EQ(PlayAndReadReport("Shell.swf", "shell").value_or("(none)"), "up");
+  const auto origin = WindowOrigin();
+  ASSERT_TRUE(origin.has_value()) << "no player window";
+  const auto [left, top] = *origin;
+  ScreenPixels screen;
+  EXPECT_TRUE(
+      WaitForScreen(screen,
+                    [&](const ScreenPixels& shown) {
+                      return ColoursNear(shown.At(left + 60, top + 60), 0x0000ff, kTolerance) &&
+                             ColoursNear(shown.At(left + 130, top + 60), 0xff0000, kTolerance);
+                    }))
+      << "square " << Hex(screen.At(left + 60, top + 60)) << ", shadow "
+      << Hex(screen.At(left + 130, top + 60)) << " (white without it)";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the page's fetches (Ruffle's and its own) are made of: a drive path
 // goes to the drive, a device font is read in the web process, a movie a
-// movie loads is read for the faces it names, and what comes from a drive
-// reads as coming from the address Flash gave it.
+// movie loads is read for the faces it names and the effects it draws, and
+// what comes from a drive reads as coming from the address Flash gave it.
 import { addressOf, flashAddressFor, withDriveUrl } from "./addresses.mjs";
 import { answeredFrom } from "./ruffle_0_6_0.mjs";
 
@@ -15,7 +15,7 @@ function underFlashAddress(response, address) {
 // Routes the page's fetches, and reads each movie the page plays once: the
 // page reads it before Ruffle does (`readMovie`), and Ruffle's fetch of it is
 // answered with what the page read.
-export function routeFetches(page, fonts, nativeFetch) {
+export function routeFetches(page, fonts, nativeFetch, drawing) {
   // The movie the page read last: its address as Ruffle asks for it, and
   // its bytes until Ruffle has them.
   let read = { address: null, bytes: null, type: null };
@@ -32,28 +32,32 @@ export function routeFetches(page, fonts, nativeFetch) {
     const answer = fonts.answer(input);
     if (answer) return Promise.resolve(answer);
     const fetched = nativeFetch(input, init);
-    if (address !== read.address) fonts.noteFetched(address, fetched);
+    if (address !== read.address) {
+      fonts.noteFetched(address, fetched);
+      drawing.noteFetched(address, fetched);
+    }
     return fetched.then((response) => underFlashAddress(response, address));
   };
   return {
-    // Reads the movie at `url` for the page, before Ruffle asks for it.
+    // Reads the movie at `url` for the page, before Ruffle asks for it: its
+    // bytes, or null when it cannot be read or another movie was asked for
+    // meanwhile.
     async readMovie(url) {
       read = { address: url, bytes: null, type: null };
       let bytes;
       let type;
       try {
         const response = await nativeFetch(url);
-        if (!response.ok) return;
+        if (!response.ok) return null;
         type = response.headers.get("Content-Type");
         bytes = new Uint8Array(await response.arrayBuffer());
       } catch (e) {
-        return;
+        return null;
       }
-      // Another movie was asked for meanwhile.
-      if (read.address !== url) return;
+      if (read.address !== url) return null;
       read.bytes = bytes;
       read.type = type;
-      await fonts.noteMovie(bytes);
+      return bytes;
     },
   };
 }

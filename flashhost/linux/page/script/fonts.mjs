@@ -61,7 +61,15 @@ function fromHex(hex) {
 // cannot be read.
 async function aliasesNamedBy(bytes) {
   try {
-    const tags = await movieTags(bytes);
+    return aliasesIn(await movieTags(bytes));
+  } catch (e) {
+    return [];
+  }
+}
+
+// The names of kFaceAliases a movie's tags (movieTags) write.
+function aliasesIn(tags) {
+  try {
     if (!tags) return [];
     const encoder = new TextEncoder();
     return kFaceAliases
@@ -87,10 +95,10 @@ export class DeviceFonts {
     this.namedAliases = new Set();
   }
 
-  // The movie the page plays next, read before Ruffle reads it: the names
-  // it writes are its player's from the start.
-  async noteMovie(bytes) {
-    for (const name of await aliasesNamedBy(bytes)) this.namedAliases.add(name);
+  // The tags (movieTags) of the movie the page plays next, read before
+  // Ruffle reads it: the names it writes are its player's from the start.
+  noteMovie(tags) {
+    for (const name of aliasesIn(tags)) this.namedAliases.add(name);
   }
 
   // The fonts a player is handed: the device fonts and the other names of

@@ -1,11 +1,12 @@
 // A movie's bytes as its tags are written, for the page's own reading of a
 // movie before Ruffle reads it.
 
-// A compressed movie inflated, as far as it inflates; null for a movie of
-// another kind (or no movie).
+// A movie's bytes after its 8-byte header (signature, version, length),
+// a compressed movie's inflated, as far as they inflate; null for a movie
+// of another kind (or no movie).
 export async function movieTags(bytes) {
   const signature = String.fromCharCode(bytes[0], bytes[1], bytes[2]);
-  if (signature === "FWS") return bytes;
+  if (signature === "FWS") return bytes.subarray(8);
   if (signature !== "CWS") return null;
   const reader = new Blob([bytes.subarray(8)])
     .stream()

@@ -7,6 +7,7 @@ import {
   kPixelRatioOption,
   kQualityOption,
   kRendererOption,
+  kSoftwareOption,
 } from "./protocol.mjs";
 
 export function readOptions(location) {
@@ -21,6 +22,8 @@ export function readOptions(location) {
     renderer: query.get(kRendererOption) || null,
     quality: query.get(kQualityOption) || null,
     pixelRatio: pixelRatio > 0 ? pixelRatio : null,
+    // The machine draws in software: the page picks each movie's renderer.
+    software: query.get(kSoftwareOption) === "1",
     // The last stage's colour, "#rrggbb", or "".
     background: query.get(kBackgroundOption) || "",
   };

@@ -16,7 +16,8 @@
 // And two of the page's modules know a way of Ruffle's that needs no code
 // here: it reads no font table's checksum (font_renaming.mjs), and it falls
 // back to its canvas renderer only when neither WebGPU nor WebGL 2 starts
-// (drawing.mjs: kFullRendererContexts).
+// (drawing.mjs: kFullRendererContexts), and it makes a fresh instance, with
+// the renderer a load's options prefer, at every load (loading.mjs).
 
 export const kRuffleVersion = "0.6.0";
 
@@ -149,4 +150,105 @@ export function keyUnderFileAddress(key, hostName, discPrefix) {
   if (path.startsWith("/")) return "localhost/" + path;
   const match = new RegExp("^" + discPrefix + "([A-Z])/").exec(path);
   return match ? "localhost/" + match[1] + "|/" + path.slice(match[0].length) : null;
+// The player's inner part keeps the instance Ruffle's module made for the
+// movie (`instance`, replaced at each load) in a private field of the
+// element. Its constructor assigns `instance = null` before anything reads
+// it: while the element is made, an `instance` setter on Object.prototype
+// sees that assignment, keeps the object whose `element` is the player,
+// and gives each its own property back. Check that InnerPlayer's constructor still assigns `this.instance`
+// (internal/player/inner.ts) and run QualityTest.
+export function createPlayerKeepingInner(page, create) {
+  const pageObject = page.Object || Object;
+  const prototype = pageObject.prototype;
+  const assigned = [];
+  pageObject.defineProperty(prototype, "instance", {
+    configurable: true,
+    set(value) {
+      pageObject.defineProperty(this, "instance", {
+        value: value,
+        writable: true,
+        configurable: true,
+        enumerable: true,
+      });
+      assigned.push(this);
+    },
+  });
+  let player;
+  try {
+    player = create();
+  } finally {
+    delete prototype.instance;
+  }
+  // The inner part is the one whose element is the player.
+  return { player, inner: assigned.find((object) => object.element === player) || null };
+}
+
+// The qualities of the context menu's entries, in Ruffle's order: low,
+// medium, high, found by their state rather than their captions, which are
+// the user's language's. The three stand together, a separator before the
+// first; the stage's quality is the one checked and disabled, the others
+// enabled (at "best" none is checked). Ruffle offers them only while the
+// movie shows its menu (core/src/context_menu.rs, build_builtin_items).
+const kMenuQualities = ["low", "medium", "high"];
+
+function qualityEntriesIn(items) {
+  const fits = (item) => item && item.enabled === !item.checked;
+  for (let at = 0; at + 3 <= items.length; ++at) {
+    const three = items.slice(at, at + 3);
+    if (!three[0].separatorBefore || three[1].separatorBefore || three[2].separatorBefore) continue;
+    if (!three.every(fits) || three.filter((item) => item.checked).length > 1) continue;
+    // Entries of a text field (cut, copy, paste, delete) run on unseparated.
+    const next = items[at + 3];
+    if (next && !next.separatorBefore) continue;
+    const checked = three.findIndex((item) => item.checked);
+    return { first: at, quality: checked >= 0 ? kMenuQualities[checked] : "best" };
+  }
+  return null;
+}
+
+// Sets the stage's quality through the context menu's entry; false when the
+// menu has none. Ruffle runs an entry's callback asynchronously, with the
+// menu it prepared: the menu is cleared once the callback has run.
+export async function setStageQuality(inner, quality) {
+  const index = kMenuQualities.indexOf(quality);
+  const instance = inner && inner.instance;
+  if (index < 0 || !instance) return false;
+  try {
+    const entries = qualityEntriesOf(instance.prepare_context_menu());
+    if (!entries) return false;
+    await instance.run_context_menu_callback(entries.first + index);
+    return true;
+  } catch (e) {
+    return false;
+  } finally {
+    clearMenu(instance);
+  }
+}
+
+// The stage's quality as the context menu shows it, or null when the movie
+// has turned its menu off. Preparing the menu runs an ActionScript 2 menu's
+// onSelect, as a right-click would.
+export function stageQualityOf(inner) {
+  const instance = inner && inner.instance;
+  if (!instance) return null;
+  try {
+    const entries = qualityEntriesOf(instance.prepare_context_menu());
+    return entries && entries.quality;
+  } catch (e) {
+    return null;
+  } finally {
+    clearMenu(instance);
+  }
+}
+
+function qualityEntriesOf(items) {
+  return Array.isArray(items) ? qualityEntriesIn(items) : null;
+}
+
+function clearMenu(instance) {
+  try {
+    instance.clear_custom_menu_items();
+  } catch (e) {
+    // The instance is gone: nothing is left to clear.
+  }
 }

@@ -5,7 +5,13 @@
 import { kHostObjectName, kLastPageCallMethodName, kLoadMethodName, kRufflePrefix } from "./protocol.mjs";
 import { kAddressRules } from "./addresses.mjs";
 import { catchCalls } from "./calls.mjs";
-import { drawingConfig, setPixelRatio, watchRenderer } from "./drawing.mjs";
+import {
+  DrawingChoice,
+  QualityGovernor,
+  drawingConfig,
+  setPixelRatio,
+  watchRenderer,
+} from "./drawing.mjs";
 import { routeFetches } from "./fetching.mjs";
 import { watchFirstFrames } from "./first_frame.mjs";
 import { DeviceFonts, kDefaultFonts, kDeviceFonts } from "./fonts.mjs";
@@ -29,7 +35,8 @@ export function startPage(page) {
   const calls = catchCalls(page, program, options);
   submitLinkFormsAsWritten(page);
   const fonts = new DeviceFonts(program);
-  const fetches = routeFetches(page, fonts, nativeFetch);
+  const drawing = new DrawingChoice(page, { program, options, nativeFetch });
+  const fetches = routeFetches(page, fonts, nativeFetch, drawing);
   // Before Ruffle's script can read a SharedObject.
   carrySavedProgressOver(page);
   forwardConsole(page, program, options);
@@ -57,7 +64,16 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const loader = new MovieLoader(page, { program, options, fonts, fetches, renderer });
+  const quality = new QualityGovernor(page, program);
+  const loader = new MovieLoader(page, {
+    program,
+    options,
+    fonts,
+    fetches,
+    renderer,
+    drawing,
+    quality,
+  });
   page[kHostObjectName] = {
     [kLoadMethodName]: (url) => loader.load(url),
     [kLastPageCallMethodName]: calls.lastPageCall,

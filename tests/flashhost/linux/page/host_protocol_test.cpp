@@ -41,6 +41,7 @@ TEST(HostProtocol, ThePageNamesWhatTheProgramNames) {
       {"kFirstMovieFile", kFirstMovieFile},
       {"kCallsOption", kCallsOption},
       {"kLogOption", kLogOption},
+      {"kSoftwareOption", kSoftwareOption},
       {"kBackgroundOption", kBackgroundOption},
       {"kReportFunctionName", kReportFunctionName},
       {"kHostObjectName", kHostObjectName},
@@ -54,6 +55,7 @@ TEST(HostProtocol, ThePageNamesWhatTheProgramNames) {
       {"kUserNote", std::string(1, kUserNote)},
       {"kTraceLine", std::string(1, kTraceLine)},
       {"kFirstFrameEvent", std::string(1, kFirstFrameEvent)},
+      {"kDrawingChange", std::string(1, kDrawingChange)},
   };
   const std::string module = FileText(TOBRIN_PAGE_PROTOCOL);
   ASSERT_FALSE(module.empty()) << TOBRIN_PAGE_PROTOCOL;

@@ -41,3 +41,43 @@ test("a link form without variables adds no bare question mark", async () => {
     assert.strictEqual(link.submitted, submitted, `${method} with ${fields}`);
   }
 });
+
+test("the stage's quality is read and set through Ruffle's quality entries, found by their state", async () => {
+  const path = require("node:path");
+  const { pathToFileURL } = require("node:url");
+  const ruffle = await import(
+    pathToFileURL(path.join(process.env.TOBRIN_HOST_DIR || "", "script/ruffle_0_6_0.mjs")).href
+  );
+  const entry = (checked, separatorBefore = false, enabled = !checked) => ({
+    caption: "?",
+    checked,
+    enabled,
+    separatorBefore,
+  });
+  // Ruffle 0.6.0's entries at each quality: low, medium, high.
+  const qualities = (checked) => [entry(checked === 0, true), entry(checked === 1), entry(checked === 2)];
+  const play = entry(true, true, true);
+  const textEntries = [entry(false, true), entry(false), entry(false), entry(false), entry(false, true)];
+  const cases = [
+    // the menu's entries, the quality read, the entry run to set "medium"
+    [qualities(2), "high", 1],
+    [[play, entry(false, true), entry(false), ...qualities(0)], "low", 4],
+    [[...qualities(2), ...textEntries], "high", 1],
+    [textEntries, null, null],
+    [[entry(false, true), entry(false), entry(false)], "best", 1],
+    [[], null, null],
+  ];
+  for (const [items, quality, run] of cases) {
+    const calls = [];
+    const instance = {
+      prepare_context_menu: () => items,
+      run_context_menu_callback: (index) => calls.push(["run", index]) && Promise.resolve(),
+      clear_custom_menu_items: () => calls.push(["clear"]),
+    };
+    assert.strictEqual(ruffle.stageQualityOf({ instance }), quality, JSON.stringify(items));
+    calls.length = 0;
+    assert.strictEqual(await ruffle.setStageQuality({ instance }, "medium"), run !== null);
+    // The menu is cleared only once its entry has run.
+    assert.deepStrictEqual(calls, run === null ? [["clear"]] : [["run", run], ["clear"]]);
+  }
+});

@@ -1,0 +1,240 @@
+// What a movie needs of the drawing, read from its tags before Ruffle plays
+// it: whether it draws anything Ruffle's canvas renderer leaves out
+// (filters, blend modes, BitmapData.draw), whether it sets its own quality,
+// and the movies it may load into itself. Read on the safe side: a name
+// that may be one of these counts as one.
+
+// A name in ActionScript 3 bytecode: a string of its constant pool, its
+// length (one byte, for names this short) before it. A movie that gives an
+// object filters makes them of these classes: the property `filters` alone
+// clears them or copies what the timeline gave (haxe's start-up code names
+// it for its trace field).
+const kEffectNamesAs3 = [
+  "BevelFilter",
+  "BlurFilter",
+  "ColorMatrixFilter",
+  "ConvolutionFilter",
+  "DisplacementMapFilter",
+  "DropShadowFilter",
+  "GlowFilter",
+  "GradientBevelFilter",
+  "GradientGlowFilter",
+  "ShaderFilter",
+  "blendMode",
+  "draw",
+  "drawWithQuality",
+  "applyFilter",
+];
+// A name in ActionScript 1 and 2: a string of a constant pool or a push,
+// ended by a zero byte.
+const kEffectNamesAs2 = ["filters", "blendMode", "draw", "applyFilter"];
+const kQualityNamesAs3 = ["quality"];
+const kQualityNamesAs2 = ["_quality", "_highquality", "quality"];
+const kLoaderNamesAs3 = ["Loader"];
+const kLoaderNamesAs2 = ["loadMovie", "loadMovieNum", "loadClip"];
+// ActionScript 2's toggleHighQuality and its getURL2 (loadMovie) actions.
+const kToggleQualityAction = 0x08;
+const kGetUrl2Action = 0x9a;
+
+const kTag = {
+  end: 0,
+  defineButton: 7,
+  doAction: 12,
+  placeObject2: 26,
+  defineButton2: 34,
+  defineSprite: 39,
+  doInitAction: 59,
+  placeObject3: 70,
+  doAbcOld: 72,
+  doAbc: 82,
+};
+
+// The movie's tags, from the bytes after its 8-byte header (movieTags):
+// { effects, ownQuality, loads, children }, `children` the names of movies
+// written in its code (as written: "lesson1.swf", "E:\\sub\\a.swf").
+export function movieNeeds(bytes) {
+  const needs = { effects: false, ownQuality: false, loads: false, children: new Set() };
+  if (!bytes || bytes.length < 1) return finished(needs);
+  // The stage's rectangle, then the frame rate and count.
+  const rectBits = 5 + 4 * (bytes[0] >> 3);
+  readTags(bytes, Math.ceil(rectBits / 8) + 4, bytes.length, needs);
+  return finished(needs);
+}
+
+function finished(needs) {
+  return { ...needs, children: [...needs.children] };
+}
+
+function readTags(bytes, at, end, needs) {
+  while (at + 2 <= end) {
+    const header = bytes[at] | (bytes[at + 1] << 8);
+    const code = header >> 6;
+    let length = header & 0x3f;
+    at += 2;
+    if (length === 0x3f) {
+      if (at + 4 > end) return;
+      length = (bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) | (bytes[at + 3] << 24)) >>> 0;
+      at += 4;
+    }
+    const body = bytes.subarray(at, Math.min(at + length, end));
+    at += length;
+    readTag(code, body, needs);
+    if (code === kTag.end) return;
+  }
+}
+
+function readTag(code, body, needs) {
+  switch (code) {
+    case kTag.placeObject3:
+      // Its second flags byte: HasBlendMode 0x02, HasFilterList 0x01.
+      if (body.length > 1 && body[1] & 0x03) needs.effects = true;
+      readAs2Names(body, needs);
+      return;
+    case kTag.defineButton2:
+      if (buttonHasEffects(body)) needs.effects = true;
+      readAs2Names(body, needs);
+      return;
+    case kTag.defineSprite:
+      readTags(body, 4, body.length, needs);
+      return;
+    case kTag.doAction:
+      readActions(body, 0, needs);
+      readAs2Names(body, needs);
+      return;
+    case kTag.doInitAction:
+      readActions(body, 2, needs);
+      readAs2Names(body, needs);
+      return;
+    case kTag.placeObject2:
+    case kTag.defineButton:
+      readAs2Names(body, needs);
+      return;
+    case kTag.doAbc:
+    case kTag.doAbcOld:
+      readAs3Names(body, needs);
+      return;
+  }
+}
+
+// A DefineButton2's records: a record's flags byte has ButtonHasBlendMode
+// 0x20 and ButtonHasFilterList 0x10; a record without either is a character,
+// a depth, a matrix and a colour transform.
+function buttonHasEffects(body) {
+  let at = 5;
+  while (at < body.length) {
+    const flags = body[at];
+    if (flags === 0) return false;
+    if (flags & 0x30) return true;
+    const bits = new BitReader(body, at + 5);
+    bits.skipMatrix();
+    bits.skipColourTransform();
+    at = bits.byteEnd();
+  }
+  return false;
+}
+
+class BitReader {
+  constructor(bytes, at) {
+    this.bytes = bytes;
+    this.bit = at * 8;
+  }
+  read(count) {
+    let value = 0;
+    for (let i = 0; i < count; ++i, ++this.bit) {
+      const byte = this.bytes[this.bit >> 3] || 0;
+      value = (value << 1) | ((byte >> (7 - (this.bit & 7))) & 1);
+    }
+    return value;
+  }
+  skipMatrix() {
+    if (this.read(1)) this.read(2 * this.read(5));
+    if (this.read(1)) this.read(2 * this.read(5));
+    this.read(2 * this.read(5));
+    this.align();
+  }
+  skipColourTransform() {
+    const add = this.read(1);
+    const multiply = this.read(1);
+    const size = this.read(4);
+    this.read((add + multiply) * 4 * size);
+    this.align();
+  }
+  align() {
+    this.bit = (this.bit + 7) & ~7;
+  }
+  byteEnd() {
+    return this.bit >> 3;
+  }
+}
+
+// The actions of a DoAction (from `at`): a toggleHighQuality sets the
+// quality, a getURL2 may load a movie.
+function readActions(body, at, needs) {
+  while (at < body.length) {
+    const action = body[at];
+    if (action === 0) return;
+    if (action === kToggleQualityAction) needs.ownQuality = true;
+    if (action === kGetUrl2Action) needs.loads = true;
+    at += action >= 0x80 ? 3 + (body[at + 1] | (body[at + 2] << 8)) : 1;
+  }
+}
+
+const encoder = new TextEncoder();
+const decoder = new TextDecoder();
+
+function readAs3Names(body, needs) {
+  const has = (name) => holdsName(body, [name.length, ...encoder.encode(name)], 0);
+  if (kEffectNamesAs3.some(has)) needs.effects = true;
+  if (kQualityNamesAs3.some(has)) needs.ownQuality = true;
+  if (kLoaderNamesAs3.some(has)) needs.loads = true;
+  for (const name of movieNames(body)) needs.children.add(name);
+}
+
+function readAs2Names(body, needs) {
+  const has = (name) => holdsName(body, encoder.encode(name), 0, true);
+  if (kEffectNamesAs2.some(has)) needs.effects = true;
+  if (kQualityNamesAs2.some(has)) needs.ownQuality = true;
+  if (kLoaderNamesAs2.some(has)) needs.loads = true;
+  for (const name of movieNames(body)) needs.children.add(name);
+}
+
+// Whether `bytes` hold `pattern`; `ended`: followed by a zero byte and
+// not the end of a longer name.
+function holdsName(bytes, pattern, from, ended = false) {
+  for (let at = bytes.indexOf(pattern[0], from); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+    let i = 1;
+    while (i < pattern.length && bytes[at + i] === pattern[i]) ++i;
+    if (i < pattern.length) continue;
+    if (!ended) return true;
+    if (bytes[at + i] === 0 && !isNameByte(bytes[at - 1])) return true;
+  }
+  return false;
+}
+
+function isNameByte(byte) {
+  return (
+    byte !== undefined &&
+    ((byte >= 0x30 && byte <= 0x39) || (byte >= 0x41 && byte <= 0x5a) || (byte >= 0x61 && byte <= 0x7a) || byte === 0x5f)
+  );
+}
+
+// The strings of `bytes` that end in ".swf" (any case), as far back as
+// bytes that may stand in a path go; one that is no more than ".swf" is
+// the end of a name the movie computes, kept as it is.
+function movieNames(bytes) {
+  const names = [];
+  const dot = encoder.encode(".swf");
+  for (let at = bytes.indexOf(0x2e); at >= 0; at = bytes.indexOf(0x2e, at + 1)) {
+    let i = 1;
+    while (i < 4 && (bytes[at + i] | 0x20) === dot[i]) ++i;
+    if (i < 4 || isNameByte(bytes[at + 4])) continue;
+    let start = at;
+    while (start > 0 && isPathByte(bytes[start - 1])) --start;
+    names.push(decoder.decode(bytes.subarray(start, at + 4)));
+  }
+  return names;
+}
+
+function isPathByte(byte) {
+  return byte >= 0x20 && byte !== 0x22 && byte !== 0x27 && byte !== 0x7f;
+}
