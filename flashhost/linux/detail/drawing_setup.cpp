@@ -47,10 +47,15 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
     if (end != ratio && *end == '\0' && value > 0 && value <= 4) pixelRatio = ratio;
   }
 
+  // The page draws less while the stage is still; the tests and benchmarks
+  // compare with every frame drawn.
+  const bool idleOff = OneOf(environment("TOBRIN_IDLE"), {"off"});
+
   if (!renderer.empty()) setup.pageOptions.push_back(std::string(kRendererOption) + "=" + renderer);
   if (!quality.empty()) setup.pageOptions.push_back(std::string(kQualityOption) + "=" + quality);
   if (!pixelRatio.empty())
     setup.pageOptions.push_back(std::string(kPixelRatioOption) + "=" + pixelRatio);
+  if (idleOff) setup.pageOptions.push_back(std::string(kIdleOption) + "=" + kIdleOff);
   return setup;
 }
 

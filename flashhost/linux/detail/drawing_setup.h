@@ -12,7 +12,7 @@ struct DrawingSetup {
   // WebKit composites the page with OpenGL (else with the CPU alone).
   bool compositeWithGl = true;
   // The host page's address options for Ruffle ("renderer=...",
-  // "quality=...", "pixelRatio=..."); none leaves Ruffle its own choice.
+  // "quality=...", "pixelRatio=...", "idle=off"); none leaves Ruffle its own choice.
   std::vector<std::string> pageOptions;
 };
 
@@ -23,8 +23,9 @@ using EnvironmentReader = std::function<const char*(const char* name)>;
 // at quality "low" (no anti-aliasing), which keeps a busy animation at its
 // frame rate. TOBRIN_RENDERER,
 // TOBRIN_QUALITY, TOBRIN_PIXEL_RATIO and TOBRIN_COMPOSITING ("gl" or "cpu")
-// replace one choice each, for the frame-rate benchmark; values Ruffle or
-// WebKit would not take are ignored.
+// replace one choice each, for the frame-rate benchmark; TOBRIN_IDLE=off
+// ("idle=off") has Ruffle draw every frame of a still stage too; values
+// Ruffle or WebKit would not take are ignored.
 DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environment);
 
 // Whether this user can open a GPU's render node (/dev/dri/renderD*).

@@ -3,6 +3,8 @@ import {
   kBackgroundOption,
   kCallsInPage,
   kCallsOption,
+  kIdleOff,
+  kIdleOption,
   kLogOption,
   kPixelRatioOption,
   kQualityOption,
@@ -23,5 +25,7 @@ export function readOptions(location) {
     pixelRatio: pixelRatio > 0 ? pixelRatio : null,
     // The last stage's colour, "#rrggbb", or "".
     background: query.get(kBackgroundOption) || "",
+    // Ruffle ticks and draws less often while its stage is still.
+    idle: query.get(kIdleOption) !== kIdleOff,
   };
 }

@@ -113,3 +113,27 @@ export function whenFirstFrameDrawn(page, frameMs, current, drawn) {
   }
   page.requestAnimationFrame(tick);
 }
+
+// Ruffle ticks its movie and draws the whole stage from the page's
+// requestAnimationFrame, at every animation frame, whether anything on the
+// stage changed or not; its web build looks requestAnimationFrame and
+// cancelAnimationFrame up on the window at each call, so the page's own
+// pair sets Ruffle's pace. At a tick it runs the frames the time since its
+// last tick holds, at most 5, and drops the rest; and it stops a timeline
+// sound that drifts more than a second from its frames: a slower pace must
+// keep a tick within 5 frames' time (IdleTest, the page's slower ticks).
+export const kMostFramesPerTick = 5;
+export function paceAnimationFrames(page, request, cancel) {
+  page.requestAnimationFrame = request;
+  page.cancelAnimationFrame = cancel;
+}
+
+// The canvas Ruffle draws the stage on: its renderer's, in the element
+// "container" of the player's shadow root. WebGL's and WebGPU's drawing
+// is read back (drawImage) only in the task that drew it: once composited,
+// the drawing buffer is gone.
+export function stageCanvasOf(player) {
+  const root = player && player.shadowRoot;
+  const container = root ? root.getElementById("container") : null;
+  return container ? container.querySelector("canvas") : null;
+}
