@@ -1,9 +1,11 @@
 // A still lesson page that changes three ways: a mouse press paints its
-// mark red, a key paints it green and sets a timer that, 5 s later, paints
-// it blue with no input. Each change is a host call of its own in the call
-// log ("cTrace:pressed", "cTrace:key", "cTrace:timer"), made once the mark
-// is painted. The mark covers the middle of the window, however the stage
-// is placed in it.
+// mark red, a key paints it green, and the first key sets a timer that, 5 s
+// later and every 5 s after, paints it blue, then yellow, with no input.
+// Each change is a host call of its own in the call log ("cTrace:pressed",
+// "cTrace:key", "cTrace:timer:LATE"), made once the mark is painted; LATE
+// is how many milliseconds after its time the timer ran (the idling
+// benchmark reads it). The mark covers the middle of the window, however
+// the stage is placed in it.
 import flash.display.Shape;
 import flash.events.KeyboardEvent;
 import flash.events.MouseEvent;
@@ -11,6 +13,8 @@ import flash.external.ExternalInterface;
 import flash.Lib;
 
 class Idle {
+  static inline var kTimerMs = 5000;
+
   static function main() {
     var page = new Shape();
     page.graphics.beginFill(0xF0E6C8);
@@ -34,15 +38,21 @@ class Idle {
       ExternalInterface.call("cTrace:pressed");
     });
     var timerSet = false;
+    var timerChanges = 0;
+    function setTimer() {
+      var due = Lib.getTimer() + kTimerMs;
+      haxe.Timer.delay(function() {
+        paint(timerChanges++ % 2 == 0 ? 0x3050C0 : 0xC0A030);
+        ExternalInterface.call("cTrace:timer:" + (Lib.getTimer() - due));
+        setTimer();
+      }, kTimerMs);
+    }
     stage.addEventListener(KeyboardEvent.KEY_DOWN, function(_) {
       paint(0x30A030);
       ExternalInterface.call("cTrace:key");
       if (timerSet) return;
       timerSet = true;
-      haxe.Timer.delay(function() {
-        paint(0x3050C0);
-        ExternalInterface.call("cTrace:timer");
-      }, 5000);
+      setTimer();
     });
     ExternalInterface.call("cTrace:ready");
   }

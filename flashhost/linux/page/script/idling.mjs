@@ -125,14 +125,42 @@ export function idleWhileStill(page, program, options) {
     return context;
   }
 
+  // The stage shrunk to the picture; null when it cannot be read. Ruffle
+  // paints the whole stage at every drawing, its colour opaque: a picture
+  // all blank is a drawing buffer read too late, not the stage.
+  function readBack(source) {
+    try {
+      const picture = pictureContext();
+      picture.drawImage(source, 0, 0, kLookWidth, kLookHeight);
+      const data = picture.getImageData(0, 0, kLookWidth, kLookHeight).data;
+      const pixels = new Uint32Array(data.buffer, data.byteOffset, data.byteLength / 4);
+      return pixels.some((pixel) => pixel !== 0) ? pixels : null;
+    } catch {
+      return null;
+    }
+  }
+  let blankSince = null;
+  let toldUnreadable = false;
+
   function look(now) {
     if (!still && now - lastLookAt < kLookEveryMs) return;
     if (!canvas || !canvas.isConnected) canvas = stageCanvasOf(player);
     if (!canvas || !canvas.width || !canvas.height) return;
     lastLookAt = now;
-    const picture = pictureContext();
-    picture.drawImage(canvas, 0, 0, kLookWidth, kLookHeight);
-    const pixels = new Uint32Array(picture.getImageData(0, 0, kLookWidth, kLookHeight).data.buffer);
+    const pixels = readBack(canvas);
+    if (!pixels) {
+      // A stage that cannot be read is never still: every frame is drawn.
+      // Before its first drawing it is blank too.
+      seen = null;
+      if (blankSince === null) blankSince = now;
+      if (!toldUnreadable && now - blankSince > 2 * kStillAfterMs) {
+        toldUnreadable = true;
+        log("the stage cannot be read back: every frame drawn");
+      }
+      wake("a stage that cannot be read back");
+      return;
+    }
+    blankSince = null;
     const same = seen !== null && samePixels(seen, pixels);
     seen = pixels;
     if (!same) {
@@ -176,6 +204,7 @@ export function idleWhileStill(page, program, options) {
       player = event.target;
       canvas = null;
       seen = null;
+      blankSince = null;
       // A tick within the frames Ruffle runs at one tick, a frame to spare.
       tickMs = Math.min(kLongestTickMs, (kMostFramesPerTick - 1) * movieHeaderOf(event).frameMs);
       wake("a new movie");
