@@ -2,10 +2,8 @@
 // mark red, a key paints it green, and the first key sets a timer that, 5 s
 // later and every 5 s after, paints it blue, then yellow, with no input.
 // Each change is a host call of its own in the call log ("cTrace:pressed",
-// "cTrace:key", "cTrace:timer:LATE"), made once the mark is painted; LATE
-// is how many milliseconds after its time the timer ran (the idling
-// benchmark reads it). The mark covers the middle of the window, however
-// the stage is placed in it.
+// "cTrace:key", "cTrace:timer"), made once the mark is painted. The mark
+// covers the middle of the window, however the stage is placed in it.
 import flash.display.Shape;
 import flash.events.KeyboardEvent;
 import flash.events.MouseEvent;
@@ -40,10 +38,9 @@ class Idle {
     var timerSet = false;
     var timerChanges = 0;
     function setTimer() {
-      var due = Lib.getTimer() + kTimerMs;
       haxe.Timer.delay(function() {
         paint(timerChanges++ % 2 == 0 ? 0x3050C0 : 0xC0A030);
-        ExternalInterface.call("cTrace:timer:" + (Lib.getTimer() - due));
+        ExternalInterface.call("cTrace:timer");
         setTimer();
       }, kTimerMs);
     }

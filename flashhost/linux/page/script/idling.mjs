@@ -19,12 +19,12 @@ import {
 const kLookWidth = 160;
 const kLookHeight = 120;
 // While frames are drawn at their pace, a look at most this often.
-const kLookEveryMs = 100;
+const kLookEveryMs = 250;
 // A stage unchanged this long is still.
 const kStillAfterMs = 1000;
 // The slowest pace: a change drawn at a still tick shows within a sixth of
-// a second, a frame more to composite it.
-const kLongestTickMs = 125;
+// a second, with a frame to composite it.
+const kLongestTickMs = 140;
 // The events that bring every frame back before Ruffle hears them, so that
 // it answers them in the next frame.
 const kInputEvents = {
