@@ -1,6 +1,7 @@
 // The Linux program end to end: a still page is drawn less often, and a
 // mouse press, a key and a change the movie makes by its own timer each
-// bring every frame back, the screen then as it is with idling off. The
+// bring every frame back, the screen then as it is with idling off, with
+// the renderer the program chooses and with Ruffle's canvas renderer. The
 // movie (tests/movies/Idle.hx, 24 frames a second) paints its mark in the
 // middle of the stage, and so of the maximised window, at each change.
 #include <gtest/gtest.h>
@@ -62,18 +63,20 @@ class IdleTest : public ProgramTest {
   // Plays the movie, makes each change, and returns the screen once each
   // has shown. With idling on, each change comes while the stage is still
   // and must bring every frame back, after fewer drawings than frames.
-  std::vector<ScreenPixels> PlayThrough(bool idling) {
+  std::vector<ScreenPixels> PlayThrough(const std::string& renderer, bool idling) {
     std::vector<ScreenPixels> screens;
     fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Idle.swf", base / "disc/index.swf",
                   fs::copy_options::overwrite_existing);
-    logFile = base / (idling ? "idling.log" : "every-frame.log");
+    logFile = base / (renderer + (idling ? "-idling.log" : "-every-frame.log"));
     if (idling) {
       unsetenv("TOBRIN_IDLE");
     } else {
       setenv("TOBRIN_IDLE", "off", 1);
     }
+    if (!renderer.empty()) setenv("TOBRIN_RENDERER", renderer.c_str(), 1);
     Start("E=cdrom:" + (base / "disc").string(), {"--log=" + logFile.string()});
     unsetenv("TOBRIN_IDLE");
+    unsetenv("TOBRIN_RENDERER");
     EXPECT_TRUE(Eventually([&] { return Logged("cTrace:ready"); }, kStartTimeout));
     const std::string window = WaitForWindow("Lirasol");
     EXPECT_FALSE(window.empty()) << "no player window";
@@ -132,23 +135,28 @@ class IdleTest : public ProgramTest {
   fs::path logFile;
 };
 
+// The renderer the program chooses here (wgpu over WebGL), and Ruffle's
+// canvas renderer, whose stage is read back otherwise.
 TEST_F(IdleTest, StillPageDrawsLessAndEveryChangeBringsEveryFrameBack) {
-  const std::vector<ScreenPixels> idling = PlayThrough(true);
-  ASSERT_FALSE(HasFailure());
-  const std::vector<ScreenPixels> everyFrame = PlayThrough(false);
-  ASSERT_FALSE(HasFailure());
-  ASSERT_EQ(idling.size(), std::size(kSteps));
-  ASSERT_EQ(everyFrame.size(), std::size(kSteps));
-  for (std::size_t i = 0; i < std::size(kSteps); ++i) {
-    const ScreenPixels& a = idling[i];
-    const ScreenPixels& b = everyFrame[i];
-    ASSERT_EQ(a.Width(), b.Width());
-    ASSERT_EQ(a.Height(), b.Height());
-    int differing = 0;
-    for (int y = 0; y < a.Height(); ++y) {
-      for (int x = 0; x < a.Width(); ++x) differing += a.At(x, y) != b.At(x, y);
+  for (const std::string renderer : {"", "canvas"}) {
+    SCOPED_TRACE("renderer " + (renderer.empty() ? std::string("chosen") : renderer));
+    const std::vector<ScreenPixels> idling = PlayThrough(renderer, true);
+    ASSERT_FALSE(HasFailure());
+    const std::vector<ScreenPixels> everyFrame = PlayThrough(renderer, false);
+    ASSERT_FALSE(HasFailure());
+    ASSERT_EQ(idling.size(), std::size(kSteps));
+    ASSERT_EQ(everyFrame.size(), std::size(kSteps));
+    for (std::size_t i = 0; i < std::size(kSteps); ++i) {
+      const ScreenPixels& a = idling[i];
+      const ScreenPixels& b = everyFrame[i];
+      ASSERT_EQ(a.Width(), b.Width());
+      ASSERT_EQ(a.Height(), b.Height());
+      int differing = 0;
+      for (int y = 0; y < a.Height(); ++y) {
+        for (int x = 0; x < a.Width(); ++x) differing += a.At(x, y) != b.At(x, y);
+      }
+      EXPECT_EQ(differing, 0) << kSteps[i].what << ": the screen differs from every frame drawn";
     }
-    EXPECT_EQ(differing, 0) << kSteps[i].what << ": the screen differs from every frame drawn";
   }
 }
 
