@@ -50,10 +50,14 @@ DrawingSetup ChooseDrawingSetup(bool hasGpu, const EnvironmentReader& environmen
   }
 
   if (software) setup.pageOptions.push_back(std::string(kSoftwareOption) + "=1");
+  // The page draws less while the stage is still; the tests and benchmarks
+  // compare with every frame drawn.
+  const bool idleOff = OneOf(environment("TOBRIN_IDLE"), {"off"});
   if (!renderer.empty()) setup.pageOptions.push_back(std::string(kRendererOption) + "=" + renderer);
   if (!quality.empty()) setup.pageOptions.push_back(std::string(kQualityOption) + "=" + quality);
   if (!pixelRatio.empty())
     setup.pageOptions.push_back(std::string(kPixelRatioOption) + "=" + pixelRatio);
+  if (idleOff) setup.pageOptions.push_back(std::string(kIdleOption) + "=" + kIdleOff);
   return setup;
 }
 

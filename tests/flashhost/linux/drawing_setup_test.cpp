@@ -46,6 +46,8 @@ TEST(DrawingSetup, FollowsTheMachineAndTakesOnlyValuesRuffleAndWebKitKnow) {
       {"", true, {{"TOBRIN_PIXEL_RATIO", "5"}}, true, {}},
       {"", true, {{"TOBRIN_PIXEL_RATIO", "0.5&x"}}, true, {}},
       {"", true, {{"TOBRIN_PIXEL_RATIO", ""}}, true, {}},
+      {"idling off", false, {{"TOBRIN_IDLE", "off"}}, false, {"quality=low", "idle=off"}},
+      {"idling on unless off", true, {{"TOBRIN_IDLE", "on"}}, true, {}},
   };
   for (const Case& c : cases) {
     DrawingSetup setup = ChooseDrawingSetup(c.hasGpu, [&](const char* name) -> const char* {

@@ -16,6 +16,8 @@ class ScreenPixels {
   static ScreenPixels Take();
 
   bool Empty() const { return m_width == 0; }
+  int Width() const { return m_width; }
+  int Height() const { return m_height; }
   // 0xRRGGBB; 0 outside the screen.
   uint32_t At(int x, int y) const;
 

@@ -3,6 +3,8 @@ import {
   kBackgroundOption,
   kCallsInPage,
   kCallsOption,
+  kIdleOff,
+  kIdleOption,
   kLogOption,
   kPixelRatioOption,
   kQualityOption,
@@ -26,5 +28,7 @@ export function readOptions(location) {
     software: query.get(kSoftwareOption) === "1",
     // The last stage's colour, "#rrggbb", or "".
     background: query.get(kBackgroundOption) || "",
+    // Ruffle ticks and draws less often while its stage is still.
+    idle: query.get(kIdleOption) !== kIdleOff,
   };
 }

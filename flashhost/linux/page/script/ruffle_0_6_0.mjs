@@ -115,41 +115,6 @@ export function whenFirstFrameDrawn(page, frameMs, current, drawn) {
   page.requestAnimationFrame(tick);
 }
 
-// Ruffle takes a movie's address (its _url and loaderInfo.url, its flashvars
-// from the query, the key of its SharedObjects, the hosts childAllowsParent
-// compares) from the `url` of the Response its fetch gets, as a string and
-// read as a plain property, not from the address it asked for
-// (core/src/loader.rs: load_root_movie, movie_loader; web/src/navigator.rs:
-// fetch, WebResponseWrapper::url; the glue reads `response.url`). It reads
-// the body with arrayBuffer() or through `body`, and asks `ok`, `status` and
-// `redirected`: a Response made in the page serves. So a response the page
-// hands it is read as coming from `address` (AddressTest).
-export function answeredFrom(response, address) {
-  Object.defineProperty(response, "url", { value: address });
-  return response;
-}
-
-// Ruffle's web build keeps a movie's SharedObject in the page's
-// localStorage, under "HOST/PATH/NAME" (core/src/avm1/globals/shared_object.rs
-// and core/src/avm2/globals/flash/net/shared_object.rs: get_local;
-// web/src/storage.rs): HOST the host of the root movie's address,
-// "localhost" for a file address; PATH the address's path without its
-// leading "/" (a drive "E:/" is dropped, but "E|/" is kept as it stands), or
-// the localPath the movie gave, which must begin that path ("/" makes PATH
-// empty). So tobrin://app/disc/E/sub/a.swf kept "app/disc/E/sub/a.swf/NAME"
-// (or "app//NAME"), as the program's store shows after a course saved, and
-// file:///E|/sub/a.swf keeps "localhost/E|/sub/a.swf/NAME" (or
-// "localhost//NAME"), as it shows now. The key a SharedObject has under a
-// drive's file address, for the key it had under the drive's tobrin:
-// address (`hostName`: "app"; `discPrefix`: kDiscPrefix); null for any other key
-// (AddressTest.ProgressSavedUnderTheFormerAddressCarriesOver).
-export function keyUnderFileAddress(key, hostName, discPrefix) {
-  const below = hostName + "/";
-  if (!key.startsWith(below)) return null;
-  const path = key.slice(below.length);
-  if (path.startsWith("/")) return "localhost/" + path;
-  const match = new RegExp("^" + discPrefix + "([A-Z])/").exec(path);
-  return match ? "localhost/" + match[1] + "|/" + path.slice(match[0].length) : null;
 // The player's inner part keeps the instance Ruffle's module made for the
 // movie (`instance`, replaced at each load) in a private field of the
 // element. Its constructor assigns `instance = null` before anything reads
@@ -251,4 +216,65 @@ function clearMenu(instance) {
   } catch (e) {
     // The instance is gone: nothing is left to clear.
   }
+}
+
+// Ruffle takes a movie's address (its _url and loaderInfo.url, its flashvars
+// from the query, the key of its SharedObjects, the hosts childAllowsParent
+// compares) from the `url` of the Response its fetch gets, as a string and
+// read as a plain property, not from the address it asked for
+// (core/src/loader.rs: load_root_movie, movie_loader; web/src/navigator.rs:
+// fetch, WebResponseWrapper::url; the glue reads `response.url`). It reads
+// the body with arrayBuffer() or through `body`, and asks `ok`, `status` and
+// `redirected`: a Response made in the page serves. So a response the page
+// hands it is read as coming from `address` (AddressTest).
+export function answeredFrom(response, address) {
+  Object.defineProperty(response, "url", { value: address });
+  return response;
+}
+
+// Ruffle's web build keeps a movie's SharedObject in the page's
+// localStorage, under "HOST/PATH/NAME" (core/src/avm1/globals/shared_object.rs
+// and core/src/avm2/globals/flash/net/shared_object.rs: get_local;
+// web/src/storage.rs): HOST the host of the root movie's address,
+// "localhost" for a file address; PATH the address's path without its
+// leading "/" (a drive "E:/" is dropped, but "E|/" is kept as it stands), or
+// the localPath the movie gave, which must begin that path ("/" makes PATH
+// empty). So tobrin://app/disc/E/sub/a.swf kept "app/disc/E/sub/a.swf/NAME"
+// (or "app//NAME"), as the program's store shows after a course saved, and
+// file:///E|/sub/a.swf keeps "localhost/E|/sub/a.swf/NAME" (or
+// "localhost//NAME"), as it shows now. The key a SharedObject has under a
+// drive's file address, for the key it had under the drive's tobrin:
+// address (`hostName`: "app"; `discPrefix`: kDiscPrefix); null for any other key
+// (AddressTest.ProgressSavedUnderTheFormerAddressCarriesOver).
+export function keyUnderFileAddress(key, hostName, discPrefix) {
+  const below = hostName + "/";
+  if (!key.startsWith(below)) return null;
+  const path = key.slice(below.length);
+  if (path.startsWith("/")) return "localhost/" + path;
+  const match = new RegExp("^" + discPrefix + "([A-Z])/").exec(path);
+  return match ? "localhost/" + match[1] + "|/" + path.slice(match[0].length) : null;
+}
+
+// Ruffle ticks its movie and draws the whole stage from the page's
+// requestAnimationFrame, at every animation frame, whether anything on the
+// stage changed or not; its web build looks requestAnimationFrame and
+// cancelAnimationFrame up on the window at each call, so the page's own
+// pair sets Ruffle's pace. At a tick it runs the frames the time since its
+// last tick holds, at most 5, and drops the rest; and it stops a timeline
+// sound that drifts more than a second from its frames: a slower pace must
+// keep a tick within 5 frames' time (IdleTest, the page's slower ticks).
+export const kMostFramesPerTick = 5;
+export function paceAnimationFrames(page, request, cancel) {
+  page.requestAnimationFrame = request;
+  page.cancelAnimationFrame = cancel;
+}
+
+// The canvas Ruffle draws the stage on: its renderer's, in the element
+// "container" of the player's shadow root. WebGL's and WebGPU's drawing
+// is read back (drawImage) only in the task that drew it: once composited,
+// the drawing buffer is gone.
+export function stageCanvasOf(player) {
+  const root = player && player.shadowRoot;
+  const container = root ? root.getElementById("container") : null;
+  return container ? container.querySelector("canvas") : null;
 }

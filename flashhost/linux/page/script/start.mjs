@@ -14,6 +14,7 @@ import {
 } from "./drawing.mjs";
 import { routeFetches } from "./fetching.mjs";
 import { watchFirstFrames } from "./first_frame.mjs";
+import { idleWhileStill } from "./idling.mjs";
 import { DeviceFonts, kDefaultFonts, kDeviceFonts } from "./fonts.mjs";
 import { MovieLoader, playFirstMovie } from "./loading.mjs";
 import { readOptions } from "./options.mjs";
@@ -43,6 +44,7 @@ export function startPage(page) {
   reportTraps(page, program);
   setPixelRatio(page, options);
   const renderer = watchRenderer(page, program, options);
+  idleWhileStill(page, program, options);
   watchFirstFrames(page, program, options);
 
   page.RufflePlayer = page.RufflePlayer || {};

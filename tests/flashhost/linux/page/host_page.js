@@ -45,6 +45,8 @@ async function loadPage({
     },
     Function,
     addEventListener() {},
+    requestAnimationFrame: () => 0,
+    cancelAnimationFrame() {},
     fetch: (input) => {
       const address = input instanceof Request ? input.url : String(input);
       fetched.push(address);
