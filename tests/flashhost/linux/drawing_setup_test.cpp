@@ -46,7 +46,7 @@ TEST(DrawingSetup, FollowsTheMachineAndTakesOnlyValuesRuffleAndWebKitKnow) {
       {"", true, {{"TOBRIN_PIXEL_RATIO", "5"}}, true, {}},
       {"", true, {{"TOBRIN_PIXEL_RATIO", "0.5&x"}}, true, {}},
       {"", true, {{"TOBRIN_PIXEL_RATIO", ""}}, true, {}},
-      {"idling off", false, {{"TOBRIN_IDLE", "off"}}, false, {"quality=low", "idle=off"}},
+      {"idling off", false, {{"TOBRIN_IDLE", "off"}}, false, {"software=1", "idle=off"}},
       {"idling on unless off", true, {{"TOBRIN_IDLE", "on"}}, true, {}},
   };
   for (const Case& c : cases) {
