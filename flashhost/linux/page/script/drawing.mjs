@@ -116,18 +116,15 @@ export class DrawingChoice {
     return { wgpu: false, why: "no effects", ownQuality };
   }
 
-  // A movie fetched at `address` as the current one plays (`fetched`, the
-  // response to come): one the page did not read beforehand that draws
+  // A movie fetched at `address` as the current one plays (`fetchedTags`,
+  // its tags to come): one the page did not read beforehand that draws
   // effects, under the canvas renderer, makes wgpu draw the current movie
   // from its next load on.
-  noteFetched(address, fetched) {
+  noteFetched(address, fetchedTags) {
     const current = this.current;
-    if (!current || current.renderer !== kCanvas || !address || current.read.has(address)) return;
-    if (!/\.swf(?:[?#]|$)/i.test(address)) return;
+    if (!current || current.renderer !== kCanvas || current.read.has(address)) return;
     current.read.add(address);
-    fetched
-      .then((response) => response.clone().arrayBuffer())
-      .then((bytes) => movieTags(new Uint8Array(bytes)))
+    fetchedTags
       .then((tags) => {
         if (!tags || !movieNeeds(tags).effects || this.learned.has(current.url)) return;
         this.learned.add(current.url);

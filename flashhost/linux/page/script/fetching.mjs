@@ -3,7 +3,10 @@
 // movie loads is read for the faces it names and the effects it draws, and
 // what comes from a drive reads as coming from the address Flash gave it.
 import { addressOf, flashAddressFor, withDriveUrl } from "./addresses.mjs";
+import { movieTags } from "./movie_tags.mjs";
 import { answeredFrom } from "./ruffle_0_6_0.mjs";
+
+const kMovieAddress = /\.swf(?:[?#]|$)/i;
 
 // The response to a fetch of `address`, read as coming from its Flash
 // address when it came from a drive (the scheme never redirects).
@@ -32,9 +35,15 @@ export function routeFetches(page, fonts, nativeFetch, drawing) {
     const answer = fonts.answer(input);
     if (answer) return Promise.resolve(answer);
     const fetched = nativeFetch(input, init);
-    if (address !== read.address) {
-      fonts.noteFetched(address, fetched);
-      drawing.noteFetched(address, fetched);
+    // A movie a movie loads, read once from a copy of the response, for the
+    // faces it names and the effects it draws.
+    if (address !== null && address !== read.address && kMovieAddress.test(address)) {
+      const tags = fetched
+        .then((response) => response.clone().arrayBuffer())
+        .then((body) => movieTags(new Uint8Array(body)));
+      tags.catch(() => {});
+      fonts.noteFetched(tags);
+      drawing.noteFetched(address, tags);
     }
     return fetched.then((response) => underFlashAddress(response, address));
   };

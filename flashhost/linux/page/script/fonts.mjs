@@ -10,7 +10,6 @@
 // fail to load.
 import { kDeviceFontFiles, kHostOrigin } from "./protocol.mjs";
 import { renamedFace } from "./font_renaming.mjs";
-import { movieTags } from "./movie_tags.mjs";
 import { addressOf } from "./addresses.mjs";
 
 export const kDeviceFonts = [...kDeviceFontFiles];
@@ -55,16 +54,6 @@ function holds(bytes, pattern) {
 
 function fromHex(hex) {
   return Uint8Array.from(hex.match(/../g), (pair) => parseInt(pair, 16));
-}
-
-// The names of kFaceAliases the movie of `bytes` writes; none when it
-// cannot be read.
-async function aliasesNamedBy(bytes) {
-  try {
-    return aliasesIn(await movieTags(bytes));
-  } catch (e) {
-    return [];
-  }
 }
 
 // The names of kFaceAliases a movie's tags (movieTags) write.
@@ -120,15 +109,10 @@ export class DeviceFonts {
     return bytes ? new Response(bytes, { headers: { "Content-Type": file.type } }) : null;
   }
 
-  // A movie a movie loads, fetched at `address`: the names it writes are
-  // kept for the next player.
-  noteFetched(address, fetched) {
-    if (!address || !/\.swf(?:[?#]|$)/i.test(address)) return;
-    fetched
-      .then((response) => response.clone().arrayBuffer())
-      .then((body) => aliasesNamedBy(new Uint8Array(body)))
-      .then((names) => names.forEach((name) => this.namedAliases.add(name)))
-      .catch(() => {});
+  // A movie a movie loads (`tags`, its tags to come): the names it writes
+  // are kept for the next player.
+  noteFetched(tags) {
+    tags.then((movie) => this.noteMovie(movie)).catch(() => {});
   }
 
   renamedFaceAt(address) {
