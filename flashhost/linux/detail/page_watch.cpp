@@ -110,12 +110,16 @@ void PageWatch::PlayerTrapped(const std::string& error, const std::string& nextM
              callWaiting);
 }
 
-void PageWatch::Renew(const std::string& why, const std::string& nextMovie) {
-  if (m_stopped || m_webProcessGone) return;
+void PageWatch::PageGone() {
   StopChecks();
   m_pageReady = false;
   m_channelUp = false;
   m_webProcessGone = true;
+}
+
+void PageWatch::Renew(const std::string& why, const std::string& nextMovie) {
+  if (m_stopped || m_webProcessGone) return;
+  PageGone();
   m_log.Write("web-process", why + ": a fresh one starts with " + nextMovie);
   m_endWebProcess();
   m_restartPage();
@@ -123,10 +127,7 @@ void PageWatch::Renew(const std::string& why, const std::string& nextMovie) {
 
 void PageWatch::StartAgain(const std::string& what, const std::string& why,
                            const std::string& nextMovie, bool callWaiting) {
-  StopChecks();
-  m_pageReady = false;
-  m_channelUp = false;
-  m_webProcessGone = true;
+  PageGone();
   if (!m_restarts.RestartAfterCrash(RestartPolicy::Clock::now())) {
     calllog::Report(m_log, "web-process",
                     what + ", " + std::to_string(kCrashesToGiveUp) + " times within " +

@@ -73,6 +73,8 @@ class PageWatch {
   static gboolean OnChannelCheck(gpointer data);
   static gboolean OnPageCheck(gpointer data);
   void StopChecks();
+  // The page has gone with its web process: nothing of it is waited for.
+  void PageGone();
   void Fail(std::function<void()> report);
   void FailForMissingChannel();
   void StartAgain(const std::string& what, const std::string& why, const std::string& nextMovie,
