@@ -190,11 +190,14 @@ const kSettleMs = 2000;
 // spare, through Ruffle's quality entries of its context menu, each change
 // a line of the call log. A movie's frames are drawn in the page's
 // animation frames: when drawing takes longer than a frame, they come as
-// seldom as the movie's.
+// seldom as the movie's. They are counted at the display's own pace
+// (`animationFrame`): the slower pace a still page is drawn at is no
+// sign of a movie falling behind.
 export class QualityGovernor {
-  constructor(page, program) {
+  constructor(page, program, animationFrame) {
     this.page = page;
     this.program = program;
+    this.animationFrame = animationFrame;
     this.run = null;
   }
 
@@ -221,9 +224,9 @@ export class QualityGovernor {
           ticks = 0;
         }
       }
-      page.requestAnimationFrame(tick);
+      this.animationFrame(tick);
     };
-    page.requestAnimationFrame(tick);
+    this.animationFrame(tick);
   }
 
   stop() {

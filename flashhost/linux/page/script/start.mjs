@@ -28,6 +28,8 @@ export function startPage(page) {
   const options = readOptions(page.location);
   const program = programOf(page);
   const nativeFetch = page.fetch.bind(page);
+  // The display's own animation frames, before idling paces Ruffle's.
+  const nativeAnimationFrame = page.requestAnimationFrame.bind(page);
   // Ruffle's script runs once the page has been read, after this module.
   const ruffleLoaded = new Promise((resolve) =>
     page.document.addEventListener("DOMContentLoaded", resolve),
@@ -66,7 +68,7 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const quality = new QualityGovernor(page, program);
+  const quality = new QualityGovernor(page, program, nativeAnimationFrame);
   const loader = new MovieLoader(page, {
     program,
     options,
