@@ -26,15 +26,14 @@ bool PageWatch::AskForPage() {
   return true;
 }
 
-bool PageWatch::PageLoaded() {
+void PageWatch::PageLoaded() {
   // A load the dead web process left behind is no page.
-  if (m_pageReady || m_stopped || m_webProcessGone) return false;
+  if (m_pageReady || m_stopped || m_webProcessGone) return;
   MarkStartup("page-loaded");
   m_pageReady = true;
   if (!m_channelUp) {
     m_channelCheck = g_timeout_add(kCallChannelWaitMs, &PageWatch::OnChannelCheck, this);
   }
-  return true;
 }
 
 bool PageWatch::PageFailed(const char* uri, GError* error) {

@@ -47,10 +47,9 @@ class PageWatch {
 
   // The page is being asked for; false once a failure was reported.
   bool AskForPage();
-  // A load of the web view's finished: true when it is the page's, which is
-  // ready from now on.
-  bool PageLoaded();
-  bool PageReady() const { return m_pageReady; }
+  // A load of the web view's finished: the page's, unless its web process
+  // has gone since, and from now on its call channel is waited for.
+  void PageLoaded();
   // A load of the web view's failed: true when it was the page's, and the
   // failure is reported.
   bool PageFailed(const char* uri, GError* error);
