@@ -135,13 +135,16 @@ class IdleTest : public ProgramTest {
   fs::path logFile;
 };
 
-// The renderer the program chooses here (wgpu over WebGL), and Ruffle's
-// canvas renderer, whose stage is read back otherwise.
+// wgpu over WebGL, whose quality the page lowers for a movie that falls
+// behind, and Ruffle's canvas renderer, which the program chooses for this
+// movie and whose stage is read back otherwise.
 TEST_F(IdleTest, StillPageDrawsLessAndEveryChangeBringsEveryFrameBack) {
-  for (const std::string renderer : {"", "canvas"}) {
-    SCOPED_TRACE("renderer " + (renderer.empty() ? std::string("chosen") : renderer));
+  for (const std::string renderer : {"wgpu-webgl", "canvas"}) {
+    SCOPED_TRACE("renderer " + renderer);
     const std::vector<ScreenPixels> idling = PlayThrough(renderer, true);
     ASSERT_FALSE(HasFailure());
+    // Drawn seldom, a still page is no movie falling behind.
+    EXPECT_FALSE(Logged("quality lowered")) << Content(logFile);
     const std::vector<ScreenPixels> everyFrame = PlayThrough(renderer, false);
     ASSERT_FALSE(HasFailure());
     ASSERT_EQ(idling.size(), std::size(kSteps));

@@ -98,7 +98,7 @@ export class DrawingChoice {
         const needs = movieNeeds(movie.tags);
         ownQuality = ownQuality || needs.ownQuality;
         if (needs.effects) return wgpu(`${nameOf(movie.url)} draws effects`);
-        if (needs.loads && needs.children.length === 0)
+        if (needs.computesLoads || (needs.loads && needs.children.length === 0))
           return wgpu(`${nameOf(movie.url)} loads movies it names as it plays`);
         for (const name of needs.children) {
           const address = childAddress(name, base);
@@ -191,13 +191,15 @@ const kSettleMs = 2000;
 // a line of the call log. A movie's frames are drawn in the page's
 // animation frames: when drawing takes longer than a frame, they come as
 // seldom as the movie's. They are counted at the display's own pace
-// (`animationFrame`): the slower pace a still page is drawn at is no
-// sign of a movie falling behind.
+// (`animationFrame`), and not while the stage is still (`stageStill`):
+// the web view then holds the display's frames back as well, and the slower
+// pace a still page is drawn at is no sign of a movie falling behind.
 export class QualityGovernor {
-  constructor(page, program, animationFrame) {
+  constructor(page, program, animationFrame, stageStill) {
     this.page = page;
     this.program = program;
     this.animationFrame = animationFrame;
+    this.stageStill = stageStill;
     this.run = null;
   }
 
@@ -213,7 +215,7 @@ export class QualityGovernor {
     let ticks = 0;
     const tick = (now) => {
       if (this.run !== run) return;
-      if (spellStart === null || page.document.hidden) {
+      if (spellStart === null || page.document.hidden || this.stageStill()) {
         spellStart = now + kSettleMs;
         ticks = 0;
       } else if (now >= spellStart) {

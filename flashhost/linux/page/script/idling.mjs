@@ -37,8 +37,10 @@ const kInputEvents = {
   touchstart: "a touch",
 };
 
+// Returns whether the stage is still now, for what measures the pace of
+// the display (always false with idling off).
 export function idleWhileStill(page, program, options) {
-  if (!options.idle) return;
+  if (!options.idle) return () => false;
   const nativeRequest = page.requestAnimationFrame.bind(page);
   const log = (text) => {
     if (options.logConsole && program.canReport()) program.report(kConsoleInfo, "idling: " + text);
@@ -211,6 +213,7 @@ export function idleWhileStill(page, program, options) {
     },
     true,
   );
+  return () => still;
 }
 
 function samePixels(a, b) {

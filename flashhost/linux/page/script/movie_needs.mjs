@@ -1,8 +1,9 @@
 // What a movie needs of the drawing, read from its tags before Ruffle plays
 // it: whether it draws anything Ruffle's canvas renderer leaves out
 // (filters, blend modes, BitmapData.draw), whether it sets its own quality,
-// and the movies it may load into itself. Read on the safe side: a name
-// that may be one of these counts as one.
+// and the movies it may load into itself, by name or by a name it computes.
+// Read on the safe side: a name that may be one of these counts as one.
+import { actionsComputeLoads, bytecodeComputesLoads } from "./movie_loads.mjs";
 
 // A name in ActionScript 3 bytecode: a string of its constant pool, its
 // length (one byte, for names this short) before it. A movie that gives an
@@ -35,6 +36,10 @@ const kLoaderNamesAs2 = ["loadMovie", "loadMovieNum", "loadClip"];
 // ActionScript 2's toggleHighQuality and its getURL2 (loadMovie) actions.
 const kToggleQualityAction = 0x08;
 const kGetUrl2Action = 0x9a;
+// The bytes of a getURL2 action, its length always 1.
+const kGetUrl2 = [kGetUrl2Action, 0x01, 0x00];
+// PlaceObject2's flag for clip event actions.
+const kHasClipActions = 0x80;
 
 const kTag = {
   end: 0,
@@ -50,10 +55,19 @@ const kTag = {
 };
 
 // The movie's tags, from the bytes after its 8-byte header (movieTags):
-// { effects, ownQuality, loads, children }, `children` the names of movies
-// written in its code (as written: "lesson1.swf", "E:\\sub\\a.swf").
+// { effects, ownQuality, loads, computesLoads, children }, `children` the
+// names of movies written in its code (as written: "lesson1.swf",
+// "E:\\sub\\a.swf"), `computesLoads` whether it also loads movies by names
+// it computes as it plays.
 export function movieNeeds(bytes) {
-  const needs = { effects: false, ownQuality: false, loads: false, children: new Set() };
+  const needs = {
+    effects: false,
+    ownQuality: false,
+    loads: false,
+    computesLoads: false,
+    computesRequests: false,
+    children: new Set(),
+  };
   if (!bytes || bytes.length < 1) return finished(needs);
   // The stage's rectangle, then the frame rate and count.
   const rectBits = 5 + 4 * (bytes[0] >> 3);
@@ -61,8 +75,11 @@ export function movieNeeds(bytes) {
   return finished(needs);
 }
 
-function finished(needs) {
-  return { ...needs, children: [...needs.children] };
+function finished({ computesRequests, ...needs }) {
+  // ActionScript 3 makes a URLRequest of a name it computes for many a
+  // file; it is a movie's only when the movie has a Loader.
+  const computesLoads = needs.computesLoads || (needs.loads && computesRequests);
+  return { ...needs, computesLoads, children: [...needs.children] };
 }
 
 function readTags(bytes, at, end, needs) {
@@ -88,10 +105,18 @@ function readTag(code, body, needs) {
     case kTag.placeObject3:
       // Its second flags byte: HasBlendMode 0x02, HasFilterList 0x01.
       if (body.length > 1 && body[1] & 0x03) needs.effects = true;
-      readAs2Names(body, needs);
+      readClipActions(body, needs);
+      return;
+    case kTag.placeObject2:
+      readClipActions(body, needs);
       return;
     case kTag.defineButton2:
       if (buttonHasEffects(body)) needs.effects = true;
+      readButton2Actions(body, needs);
+      readAs2Names(body, needs);
+      return;
+    case kTag.defineButton:
+      readButtonActions(body, needs);
       readAs2Names(body, needs);
       return;
     case kTag.defineSprite:
@@ -105,13 +130,13 @@ function readTag(code, body, needs) {
       readActions(body, 2, needs);
       readAs2Names(body, needs);
       return;
-    case kTag.placeObject2:
-    case kTag.defineButton:
-      readAs2Names(body, needs);
-      return;
     case kTag.doAbc:
+      readAs3Names(body, needs);
+      readBytecode(body.subarray(body.indexOf(0, 4) + 1), needs);
+      return;
     case kTag.doAbcOld:
       readAs3Names(body, needs);
+      readBytecode(body, needs);
       return;
   }
 }
@@ -167,9 +192,49 @@ class BitReader {
   }
 }
 
+// A PlaceObject2's or 3's clip event actions, not read one by one: a load
+// in them counts as one by a computed name.
+function readClipActions(body, needs) {
+  readAs2Names(body, needs);
+  if (!(body[0] & kHasClipActions)) return;
+  const loadsByName = kLoaderNamesAs2.some((name) => holdsName(body, encoder.encode(name), 0, true));
+  if (loadsByName || holdsName(body, kGetUrl2, 0)) needs.computesLoads = needs.loads = true;
+}
+
+// A DefineButton's actions, after its character records (each a flags
+// byte, a character, a depth and a matrix) and their end.
+function readButtonActions(body, needs) {
+  let at = 2;
+  while (at < body.length && body[at] !== 0) {
+    const bits = new BitReader(body, at + 5);
+    bits.skipMatrix();
+    at = bits.byteEnd();
+  }
+  readActions(body, at + 1, needs);
+}
+
+// A DefineButton2's actions: condition records from its action offset, each
+// its size (0 for the last), its conditions and its actions.
+function readButton2Actions(body, needs) {
+  const offset = body[3] | (body[4] << 8);
+  if (offset === 0) return;
+  for (let at = 3 + offset; at + 4 <= body.length; ) {
+    const size = body[at] | (body[at + 1] << 8);
+    readActions(body.subarray(0, size ? at + size : body.length), at + 4, needs);
+    if (size === 0) return;
+    at += size;
+  }
+}
+
+function readBytecode(abc, needs) {
+  if (bytecodeComputesLoads(abc)) needs.computesRequests = true;
+}
+
 // The actions of a DoAction (from `at`): a toggleHighQuality sets the
-// quality, a getURL2 may load a movie.
+// quality, a getURL2 may load a movie, as may a loadMovie or a loadClip,
+// each by a name written out or computed.
 function readActions(body, at, needs) {
+  if (actionsComputeLoads(body, at)) needs.computesLoads = needs.loads = true;
   while (at < body.length) {
     const action = body[at];
     if (action === 0) return;

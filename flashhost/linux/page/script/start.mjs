@@ -46,7 +46,7 @@ export function startPage(page) {
   reportTraps(page, program);
   setPixelRatio(page, options);
   const renderer = watchRenderer(page, program, options);
-  idleWhileStill(page, program, options);
+  const stageStill = idleWhileStill(page, program, options);
   watchFirstFrames(page, program, options);
 
   page.RufflePlayer = page.RufflePlayer || {};
@@ -68,7 +68,7 @@ export function startPage(page) {
     defaultFonts: kDefaultFonts,
   };
 
-  const quality = new QualityGovernor(page, program, nativeAnimationFrame);
+  const quality = new QualityGovernor(page, program, nativeAnimationFrame, stageStill);
   const loader = new MovieLoader(page, {
     program,
     options,
