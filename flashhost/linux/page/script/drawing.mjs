@@ -2,10 +2,9 @@
 // quality lowered while a movie falls behind and raised once it keeps up,
 // at which pixel ratio, and the user's note when it can only draw without
 // effects.
-import { kDrawingChange, kHostOrigin, kUserNote } from "./protocol.mjs";
-import { driveUrlFor } from "./addresses.mjs";
+import { kDrawingChange, kUserNote } from "./protocol.mjs";
+import { nameOf } from "./movie_family.mjs";
 import { movieNeeds } from "./movie_needs.mjs";
-import { movieTags } from "./movie_tags.mjs";
 import { kMovieReadEvent, movieHeaderOf, setStageQuality, stageQualityOf } from "./ruffle_0_6_0.mjs";
 
 // The drawing contexts of the renderers that draw everything courseware
@@ -13,9 +12,6 @@ import { kMovieReadEvent, movieHeaderOf, setStageQuality, stageQualityOf } from 
 // its canvas renderer, which draws none of them, only when neither starts.
 const kFullRendererContexts = ["webgpu", "webgl2"];
 const kCanvas = "canvas";
-// How many movies a movie and those it loads may make the page read before
-// it plays; past that, it is drawn by wgpu.
-const kMostMoviesRead = 24;
 
 // Ruffle's settings: only its wgpu renderer draws everything courseware
 // draws; WebGPU where the web view offers it, else WebGL. Ruffle falls back
@@ -38,9 +34,6 @@ export function setPixelRatio(page, options) {
   Object.defineProperty(page, "devicePixelRatio", { get: () => options.pixelRatio });
 }
 
-function nameOf(url) {
-  return decodeURIComponent(String(url).replace(/[?#].*$/, "").replace(/^.*\//, ""));
-}
 
 // Each movie's renderer and quality. With a GPU, wgpu draws every movie at
 // "high". Drawn in software, anti-aliasing at "high" costs a busy
@@ -50,30 +43,28 @@ function nameOf(url) {
 // renderer; the others by wgpu, whose quality the page lowers while the
 // movie falls behind (QualityGovernor).
 export class DrawingChoice {
-  constructor(page, { program, options, nativeFetch }) {
+  constructor(page, { program, options }) {
     this.page = page;
     this.program = program;
     this.options = options;
-    this.nativeFetch = nativeFetch;
     // The movie being played, its renderer and the movies read for it.
     this.current = null;
     // Movies that loaded a movie with effects the page could not foresee.
     this.learned = new Set();
   }
 
-  // The load options of the movie at `url` whose tags the page read
-  // (`tags`, or null), and whether its quality is the page's to change.
-  async choose(url, tags) {
+  // The load options of the movie at `url`, of the family the page read
+  // (readFamily), and whether its quality is the page's to change.
+  choose(url, family) {
     const quality = this.options.quality || "high";
     if (!this.options.software) {
       return { renderer: this.options.renderer || wgpuOf(this.page), quality, adapts: false };
     }
-    const read = new Set([url]);
     const needs = this.learned.has(url)
       ? { wgpu: true, why: "a movie it loaded as it played draws effects", ownQuality: false }
-      : await this.needsOf(url, tags, read);
+      : needsOf(family);
     const renderer = this.options.renderer || (needs.wgpu ? wgpuOf(this.page) : kCanvas);
-    this.current = { url, renderer, read };
+    this.current = { url, renderer, read: new Set(family.addresses) };
     const adapts = renderer !== kCanvas && !this.options.quality && !needs.ownQuality;
     this.program.report(
       kDrawingChange,
@@ -82,38 +73,6 @@ export class DrawingChoice {
         (needs.ownQuality ? ", the quality the movie sets" : ""),
     );
     return { renderer, quality, adapts };
-  }
-
-  // Whether the movie, or one it may load, needs what only wgpu draws, and
-  // whether any sets its own quality.
-  async needsOf(url, tags, read) {
-    const base = new URL(".", url).href;
-    let pending = [{ url, tags }];
-    let ownQuality = false;
-    const wgpu = (why) => ({ wgpu: true, why, ownQuality });
-    while (pending.length > 0) {
-      const next = [];
-      for (const movie of pending) {
-        if (!movie.tags) return wgpu(`${nameOf(movie.url)} could not be read`);
-        const needs = movieNeeds(movie.tags);
-        ownQuality = ownQuality || needs.ownQuality;
-        if (needs.effects) return wgpu(`${nameOf(movie.url)} draws effects`);
-        if (needs.computesLoads || (needs.loads && needs.children.length === 0))
-          return wgpu(`${nameOf(movie.url)} loads movies it names as it plays`);
-        for (const name of needs.children) {
-          const address = childAddress(name, base);
-          if (!address) return wgpu(`${nameOf(movie.url)} loads movies it names as it plays`);
-          if (read.has(address)) continue;
-          read.add(address);
-          if (read.size > kMostMoviesRead) return wgpu("it loads many movies");
-          next.push(address);
-        }
-      }
-      pending = await Promise.all(next.map(async (address) => ({ url: address, tags: await this.tagsAt(address) })));
-      // A movie the disc does not hold is never loaded.
-      pending = pending.filter((movie) => movie.tags !== undefined);
-    }
-    return { wgpu: false, why: "no effects", ownQuality };
   }
 
   // A movie fetched at `address` as the current one plays (`fetchedTags`,
@@ -136,36 +95,16 @@ export class DrawingChoice {
       })
       .catch(() => {});
   }
-
-  // The tags of the movie at `address`; undefined when there is none, null
-  // when it cannot be read.
-  async tagsAt(address) {
-    try {
-      const response = await this.nativeFetch(address);
-      const bytes = response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
-      if (!bytes || bytes.length === 0) return undefined;
-      return await movieTags(bytes);
-    } catch (e) {
-      return undefined;
-    }
-  }
 }
 
-// The address of a movie a movie names, as Ruffle finds it from the
-// movie's folder; null for a name the movie computes (nothing before
-// ".swf", or a folder) or one off the disc.
-function childAddress(name, base) {
-  const stem = name.replace(/\.swf$/i, "");
-  if (stem === "" || /[\\/]$/.test(stem)) return null;
-  const drive = driveUrlFor(name);
-  if (drive) return drive;
-  if (/^[a-z][a-z0-9+.-]*:/i.test(name)) return null;
-  try {
-    const url = new URL(name.replace(/\\/g, "/"), base);
-    return url.href.startsWith(kHostOrigin) ? url.href : null;
-  } catch (e) {
-    return null;
-  }
+// Whether the family needs what only wgpu draws, and whether any of it
+// sets its own quality: a family not known whole may.
+function needsOf(family) {
+  const ownQuality = family.movies.some((movie) => movie.needs.ownQuality);
+  const drawsEffects = family.movies.find((movie) => movie.needs.effects);
+  if (drawsEffects) return { wgpu: true, why: `${nameOf(drawsEffects.url)} draws effects`, ownQuality };
+  if (family.unknown) return { wgpu: true, why: family.unknown, ownQuality };
+  return { wgpu: false, why: "no effects", ownQuality };
 }
 
 // The quality steps, from the best the page sets.

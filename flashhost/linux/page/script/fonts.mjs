@@ -34,6 +34,20 @@ const kFaceAliases = [
   { name: "楷体_GB2312", file: "arphic-kai.ttf", gbk: "bfaccce55f474232333132" },
   { name: "KaiTi", file: "arphic-kai.ttf" },
 ];
+// The faces a player is handed only when a movie that plays in it writes a
+// name Ruffle draws in them (some 4.5 MiB each, which Ruffle copies into
+// every player): their own names, in UTF-8 or as a Chinese Windows writes
+// them, and those Ruffle draws in its serif and typewriter faces when no face
+// answers to them. Every other name is drawn in the sans face, which every
+// player gets, as it gets Liberation's small faces.
+const kNamedFaces = [
+  {
+    file: "arphic-song.ttc",
+    names: ["宋体", "SimSun", "AR PL SungtiL GB", "_serif", "_typewriter", "Courier", "Consolas", "NSimSun"],
+    gbk: ["cbcecce5"],
+  },
+  { file: "arphic-kai.ttf", names: ["楷体", "AR PL KaitiM GB"], gbk: ["bfaccce5"] },
+];
 // The page's own address of a face renamed: tobrin://app/font-alias/<name>.
 const kAliasRoot = kHostOrigin + "font-alias/";
 // The device fonts are megabytes, which Ruffle fetches again for every
@@ -54,6 +68,32 @@ function holds(bytes, pattern) {
 
 function fromHex(hex) {
   return Uint8Array.from(hex.match(/../g), (pair) => parseInt(pair, 16));
+}
+
+// Whether `bytes` hold `pattern` as a whole name: not followed by more of
+// a name ("Courier" in "Courier New").
+function holdsWhole(bytes, pattern) {
+  for (let at = bytes.indexOf(pattern[0]); at >= 0; at = bytes.indexOf(pattern[0], at + 1)) {
+    let i = 1;
+    while (i < pattern.length && bytes[at + i] === pattern[i]) ++i;
+    if (i < pattern.length) continue;
+    const after = bytes[at + i];
+    const moreOfName = after === 0x20 || after === 0x5f || (after >= 0x30 && after <= 0x39) || ((after | 0x20) >= 0x61 && (after | 0x20) <= 0x7a);
+    if (!moreOfName) return true;
+  }
+  return false;
+}
+
+// The files of kNamedFaces a movie's tags (movieTags) write a name of.
+function namedFacesIn(tags) {
+  const encoder = new TextEncoder();
+  return kNamedFaces
+    .filter(
+      (face) =>
+        face.names.some((name) => holdsWhole(tags, encoder.encode(name))) ||
+        face.gbk.some((hex) => holdsWhole(tags, fromHex(hex))),
+    )
+    .map((face) => face.file);
 }
 
 // The names of kFaceAliases a movie's tags (movieTags) write.
@@ -80,22 +120,30 @@ export class DeviceFonts {
     this.program = program;
     // The alias names the movies of this page have written. A movie that
     // another loads plays in its parent's player, with the faces that has:
-    // its names reach the players of the movies after it.
+    // its names reach the players of the movies after it. So do the faces
+    // of kNamedFaces the movies have named.
     this.namedAliases = new Set();
+    this.namedFaces = new Set();
   }
 
-  // The tags (movieTags) of the movie the page plays next, read before
-  // Ruffle reads it: the names it writes are its player's from the start.
+  // The tags (movieTags) of a movie the page has read: the names it writes
+  // are those of the players made from then on.
   noteMovie(tags) {
+    if (!tags) return;
     for (const name of aliasesIn(tags)) this.namedAliases.add(name);
+    for (const file of namedFacesIn(tags)) this.namedFaces.add(file);
   }
 
-  // The fonts a player is handed: the device fonts and the other names of
-  // a face that the page's movies have written.
-  sources() {
-    return kDeviceFonts.concat(
-      [...this.namedAliases].map((name) => kAliasRoot + encodeURIComponent(name)),
+  // The fonts the player of a movie is handed, its family (readFamily)
+  // read: the faces that it and the movies it may load name, with the
+  // faces every player gets, and those the page's movies named before; every
+  // face when the family is not known whole.
+  sources(family) {
+    for (const movie of family.movies) this.noteMovie(movie.tags);
+    const files = kDeviceFonts.filter(
+      (file) => family.unknown || this.namedFaces.has(file) || !kNamedFaces.some((face) => face.file === file),
     );
+    return files.concat([...this.namedAliases].map((name) => kAliasRoot + encodeURIComponent(name)));
   }
 
   // The response to a fetch of `input`, when it is a device font or a face

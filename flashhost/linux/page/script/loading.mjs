@@ -4,6 +4,7 @@ import { kFirstMovieFile, kHostOrigin } from "./protocol.mjs";
 import { createPlayerKeepingInner, removeAccelerationDialog } from "./ruffle_0_6_0.mjs";
 import { whenMovieRead } from "./drawing.mjs";
 import { followInputMethod } from "./input_method.mjs";
+import { readFamily, tagsFetched } from "./movie_family.mjs";
 import { movieTags } from "./movie_tags.mjs";
 import { forwardTraces } from "./reports.mjs";
 
@@ -11,9 +12,11 @@ export class MovieLoader {
   // `fonts`: the device fonts (DeviceFonts); `fetches`: the page's fetches
   // (routeFetches); `renderer`: the watch over the renderer (watchRenderer);
   // `drawing`: each movie's renderer and quality (DrawingChoice); `quality`:
-  // the quality kept to the frame rate (QualityGovernor).
-  constructor(page, { program, options, fonts, fetches, renderer, drawing, quality }) {
+  // the quality kept to the frame rate (QualityGovernor); `nativeFetch`:
+  // the page's own fetch.
+  constructor(page, { program, options, fonts, fetches, renderer, drawing, quality, nativeFetch }) {
     this.page = page;
+    this.nativeFetch = nativeFetch;
     this.program = program;
     this.options = options;
     this.fonts = fonts;
@@ -33,9 +36,9 @@ export class MovieLoader {
     const thisLoad = ++this.loads;
     const player = this.playerMade();
     this.quality.stop();
-    // Read once, by the page: the faces its movie names are the player's
-    // from the start, what it needs of the drawing is read from the same
-    // bytes, and Ruffle's fetch gets them.
+    // Read once, by the page: the faces its movie, and the movies it may
+    // load, name are the player's from the start, what they need of the
+    // drawing is read from the same bytes, and Ruffle's fetch gets them.
     const bytes = await this.fetches.readMovie(url);
     let tags = null;
     try {
@@ -43,10 +46,10 @@ export class MovieLoader {
     } catch (e) {
       tags = null;
     }
-    this.fonts.noteMovie(tags);
-    const drawn = await this.drawing.choose(url, tags);
+    const family = await readFamily(url, tags, (address) => tagsFetched(this.nativeFetch, address));
     // Another movie was asked for meanwhile: that one plays.
     if (thisLoad !== this.loads) return;
+    const drawn = this.drawing.choose(url, family);
     this.playing = { url, ...drawn };
     this.renderer.chose(drawn.renderer);
     // A movie's relative addresses lead from its own folder, as in the Flash
@@ -56,7 +59,7 @@ export class MovieLoader {
       url: url,
       base: new URL(".", url).href,
       allowScriptAccess: true,
-      fontSources: this.fonts.sources(),
+      fontSources: this.fonts.sources(family),
       preferredRenderer: drawn.renderer,
       quality: drawn.quality,
     });

@@ -38,7 +38,7 @@ export function startPage(page) {
   const calls = catchCalls(page, program, options);
   submitLinkFormsAsWritten(page);
   const fonts = new DeviceFonts(program);
-  const drawing = new DrawingChoice(page, { program, options, nativeFetch });
+  const drawing = new DrawingChoice(page, { program, options });
   const fetches = routeFetches(page, fonts, nativeFetch, drawing);
   // Before Ruffle's script can read a SharedObject.
   carrySavedProgressOver(page);
@@ -77,6 +77,7 @@ export function startPage(page) {
     renderer,
     drawing,
     quality,
+    nativeFetch,
   });
   page[kHostObjectName] = {
     [kLoadMethodName]: (url) => loader.load(url),

@@ -1,5 +1,6 @@
-// The faces the page hands each player: the bundled ones, and the other names
-// of a face only when the movie writes them, renamed in the page.
+// The faces the page hands each player: the small bundled ones and the sans
+// face, the Chinese Song and Kai faces and the other names of a face only
+// when a movie that plays in it writes them, renamed in the page.
 "use strict";
 
 const test = require("node:test");
@@ -15,27 +16,52 @@ function swf(signature, body) {
   return Buffer.concat([header, body]);
 }
 
-// The fonts the player of a movie of these bytes is handed, beyond the
-// bundled ones.
-async function aliasesFor(bytes) {
-  const { page, loaded } = await loadPage({ answer: (address) => (address === kMovie ? bytes : null) });
+// The faces the player of a movie is handed, the disc holding `movies`:
+// the device fonts' files and the other names of a face, renamed.
+async function facesFor(movies) {
+  const { page, loaded } = await loadPage({ answer: (address) => movies[address] || null });
   await page.tobrinHost.load(kMovie);
   assert.strictEqual(loaded.length, 1);
-  const bundled = page.RufflePlayer.config.fontSources;
-  assert.deepStrictEqual(loaded[0].fontSources.slice(0, bundled.length), bundled);
   // (An array of the page's own realm, copied into the test's.)
-  return [...loaded[0].fontSources.slice(bundled.length)].map((url) =>
-    decodeURIComponent(url.slice(kAlias.length)),
-  );
+  const sources = [...loaded[0].fontSources];
+  const aliases = sources.filter((url) => url.startsWith(kAlias));
+  return {
+    files: sources.filter((url) => !url.startsWith(kAlias)),
+    aliases: aliases.map((url) => decodeURIComponent(url.slice(kAlias.length))),
+  };
 }
 
-test("a player gets the other names of a face its movie writes, and no more", async () => {
+const kEveryPlayers = ["wqy-microhei-cjk.ttf", "liberation-sans.ttc", "liberation-serif.ttf", "liberation-mono.ttf"];
+const kSong = "arphic-song.ttc";
+const kKai = "arphic-kai.ttf";
+const kEveryFace = [...kEveryPlayers.slice(0, 4), kSong, kKai];
+
+// A movie whose code writes `name` (a DoAction pushing it): one that names a
+// movie is read with it.
+function movieWriting(name) {
+  const pushed = Buffer.concat([Buffer.from([0]), Buffer.from(name + "\0")]);
+  const length = Buffer.alloc(2);
+  length.writeUInt16LE(pushed.length);
+  const action = Buffer.concat([Buffer.from([0x96]), length, pushed, Buffer.from([0])]);
+  const tag = Buffer.alloc(2);
+  tag.writeUInt16LE((12 << 6) | 63);
+  const tagLength = Buffer.alloc(4);
+  tagLength.writeUInt32LE(action.length);
+  return swf("FWS", Buffer.concat([Buffer.from([0, 0, 30, 1, 0]), tag, tagLength, action, Buffer.from([0, 0])]));
+}
+
+test("a player gets the faces its movie, or a movie it may load, names, and no more", async () => {
   const gbk = (hex) => Buffer.from(hex, "hex");
   const cases = [
-    // the movie's bytes, the names its player gets
-    [swf("FWS", Buffer.from("\0Arial\0宋体\0")), []],
-    [swf("FWS", Buffer.from("\0仿宋_GB2312\0KaiTi\0")), ["仿宋_GB2312", "KaiTi"]],
-    [swf("FWS", Buffer.from("\0仿宋\0")), ["仿宋"]],
+    // the movie's bytes, the files its player gets, the other names of faces
+    [swf("FWS", Buffer.from("\0Arial\0宋体\0")), [...kEveryPlayers, kSong], []],
+    [swf("FWS", Buffer.from("\0Courier New\0Times New Roman\0")), kEveryPlayers, []],
+    // Ruffle draws these in its typewriter and serif faces, the Song face.
+    [swf("FWS", Buffer.from("\0Courier\0")), [...kEveryPlayers, kSong], []],
+    [swf("FWS", Buffer.from("\0_typewriter\0")), [...kEveryPlayers, kSong], []],
+    [swf("FWS", Buffer.from("\0楷体\0")), [...kEveryPlayers, kKai], []],
+    [swf("FWS", Buffer.from("\0仿宋_GB2312\0KaiTi\0")), kEveryPlayers, ["仿宋_GB2312", "KaiTi"]],
+    [swf("FWS", Buffer.from("\0仿宋\0")), kEveryPlayers, ["仿宋"]],
     // As Flash 5 wrote it on a Chinese Windows, compressed, with bytes after
     // the compressed data.
     [
@@ -43,20 +69,30 @@ test("a player gets the other names of a face its movie writes, and no more", as
         "CWS",
         Buffer.concat([
           zlib.deflateSync(
-            Buffer.concat([gbk("00d0c2cbcecce500"), gbk("bfaccce55f47423233313200")]),
+            Buffer.concat([gbk("00d0c2cbcecce500"), gbk("bfaccce55f47423233313200"), gbk("bfaccce500")]),
           ),
           Buffer.from("junk"),
         ]),
       ),
+      [...kEveryPlayers, kSong, kKai],
       ["新宋体", "楷体_GB2312"],
     ],
-    // Compressed in a way the page cannot read, or no movie: none.
-    [swf("ZWS", Buffer.from("\0KaiTi\0")), []],
-    [Buffer.from("not a movie"), []],
+    // Compressed in a way the page cannot read, or no movie: every face,
+    // as the movie may name any.
+    [swf("ZWS", Buffer.from("\0KaiTi\0")), kEveryFace, []],
+    [Buffer.from("not a movie"), kEveryFace, []],
   ];
-  for (const [bytes, names] of cases) {
-    assert.deepStrictEqual(await aliasesFor(bytes), names, bytes.toString("latin1"));
+  for (const [bytes, files, aliases] of cases) {
+    const faces = await facesFor({ [kMovie]: bytes });
+    assert.deepStrictEqual(faces, { files, aliases }, bytes.toString("latin1"));
   }
+  // A shell that names none loading a lesson that names the Kai face.
+  const lesson = "tobrin://app/disc/E/lesson1.swf";
+  const shell = await facesFor({ [kMovie]: movieWriting("lesson1.swf"), [lesson]: movieWriting("楷体") });
+  assert.deepStrictEqual(shell.files, [...kEveryPlayers, kKai]);
+  // One that computes the name of the movie it loads may load any.
+  const computing = await facesFor({ [kMovie]: movieWriting("loadMovie") });
+  assert.deepStrictEqual(computing.files, kEveryFace);
 });
 
 // A font of the given tables (a collection of one face when `collection`).
