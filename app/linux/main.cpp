@@ -64,10 +64,12 @@ int main(int argc, char** argv) {
       std::fputs(Translated("A player for Flash courseware discs, with the Ruffle emulator.\n"),
                  stdout);
       return 0;
-    case CommandLine::Action::kUsageError:
-      TellOnStandardError(
-          Formatted(Translated("%s (see %s --help)"), line.error.c_str(), program.c_str()));
+    case CommandLine::Action::kUsageError: {
+      // Translators: what was wrong with the command line, then the program's name.
+      const char* seeHelp = Translated("%s (see %s --help)");
+      TellOnStandardError(Formatted(seeHelp, line.error.c_str(), program.c_str()));
       return kExitBadArgument;
+    }
     case CommandLine::Action::kPlay: break;
   }
   std::unique_ptr<calllog::Sink> log;
