@@ -24,6 +24,8 @@ void Start() {
 }  // namespace translation
 
 const char* Translated(const char* english) {
+  // gettext answers "" with the catalogue's header.
+  if (*english == '\0') return english;
   return dgettext(translation::kTextDomain, english);
 }
 
