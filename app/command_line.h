@@ -18,8 +18,19 @@ struct CommandLine {
   std::string error;
 };
 
+// Puts an English text a person reads (a name goes where it says %s) in
+// their language. The Linux program passes its catalogue's lookup; xgettext
+// reads the texts below by this parameter's name, `translate`.
+using Translate = const char* (*)(const char* english);
+
+// The English as written: for a program without a catalogue.
+inline const char* AsWritten(const char* english) {
+  return english;
+}
+
 // The arguments after the program's name.
-CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+CommandLine ParseCommandLine(const std::vector<std::string>& arguments,
+                             Translate translate = AsWritten);
 
 // What --help prints.
-std::string UsageText(std::string_view program);
+std::string UsageText(std::string_view program, Translate translate = AsWritten);

@@ -39,12 +39,16 @@ gstreamer1.0-plugins-good | gstreamer1.0-audiosink, pipewire-pulse | pulseaudio,
 
 # What Debian looks for beside the program: the licences of everything the
 # package carries, the changelog (a native package's is changelog.gz) and
-# the manual page, the last two compressed as Debian compresses them.
+# the manual page, in English and in Chinese, the last two compressed as
+# Debian compresses them. Each line: the source, its name in the stage.
 set(package_doc_stage ${CMAKE_BINARY_DIR}/package-docs)
 find_program(TOBRIN_GZIP gzip REQUIRED)
 set(package_docs)
-foreach(source packaging/changelog res/linux/tobrin.1)
-  get_filename_component(name ${source} NAME)
+foreach(entry "packaging/changelog|changelog" "res/linux/tobrin.1|man/tobrin.1"
+              "res/linux/tobrin.zh_CN.1|man/zh_CN/tobrin.1")
+  string(REPLACE "|" ";" parts ${entry})
+  list(GET parts 0 source)
+  list(GET parts 1 name)
   add_custom_command(OUTPUT ${package_doc_stage}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/${source} ${package_doc_stage}/${name}
     COMMAND ${TOBRIN_GZIP} -9nf ${package_doc_stage}/${name}
@@ -54,7 +58,8 @@ endforeach()
 add_custom_target(package_docs ALL DEPENDS ${package_docs})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${package_doc_stage}/changelog.gz
         DESTINATION share/doc/tobrin)
-install(FILES ${package_doc_stage}/tobrin.1.gz DESTINATION share/man/man1)
+install(FILES ${package_doc_stage}/man/tobrin.1.gz DESTINATION share/man/man1)
+install(FILES ${package_doc_stage}/man/zh_CN/tobrin.1.gz DESTINATION share/man/zh_CN/man1)
 
 # The changelog's latest entry names the version the package is made with.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "base/linux/startup_marks.h"
+#include "base/linux/translation.h"
 #include "flashhost/linux/web_process/web_process_setup.h"
 #include "player/linux/course_disc.h"
 #include "ui/linux/problem_report.h"
@@ -103,8 +104,9 @@ std::string Application::MissingHostFile() const {
 bool Application::StartRuntime() {
   if (!m_missingFile.empty()) {
     ReportProblem(nullptr,
-                  "Tobrin cannot play courseware: its file " + m_missingFile +
-                      " is missing or cannot be read. Installing Tobrin again brings it back.",
+                  Formatted(Translated("Tobrin cannot play courseware: its file %s is missing or "
+                                       "cannot be read. Installing Tobrin again brings it back."),
+                            m_missingFile.c_str()),
                   m_log);
     m_exitStatus = kExitRuntimeMissing;
     return false;

@@ -15,6 +15,7 @@
 #include "base/linux/file_call_log.h"
 #include "base/linux/standard_error.h"
 #include "base/linux/startup_marks.h"
+#include "base/linux/translation.h"
 #include "base/linux/user_folders.h"
 #include "base/program_name.h"
 #include "base/text.h"
@@ -45,35 +46,44 @@ void EndOnSignals() {
 
 int main(int argc, char** argv) {
   MarkStartup("program-started");
+  translation::Start();
   // Before any thread starts and GLib reads the environment.
   const std::string progressLost = userfolders::MakeUsable();
   flashhost::PrepareWebProcessEnvironment();
   // GTK takes its own options (--display and the like) first.
   const bool hasDisplay = gtk_init_check(&argc, &argv);
   const std::string program = text::Utf16ToUtf8(ProgramName());
-  const CommandLine line = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const CommandLine line =
+      ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), &Translated);
   switch (line.action) {
-    case CommandLine::Action::kHelp: std::fputs(UsageText(program).c_str(), stdout); return 0;
+    case CommandLine::Action::kHelp:
+      std::fputs(UsageText(program, &Translated).c_str(), stdout);
+      return 0;
     case CommandLine::Action::kVersion:
       std::printf("%s %s\n", program.c_str(), TOBRIN_VERSION);
+      std::fputs(Translated("A player for Flash courseware discs, with the Ruffle emulator.\n"),
+                 stdout);
       return 0;
-    case CommandLine::Action::kUsageError:
-      TellOnStandardError(line.error + " (see " + program + " --help)");
+    case CommandLine::Action::kUsageError: {
+      // Translators: what was wrong with the command line, then the program's name.
+      const char* seeHelp = Translated("%s (see %s --help)");
+      TellOnStandardError(Formatted(seeHelp, line.error.c_str(), program.c_str()));
       return kExitBadArgument;
+    }
     case CommandLine::Action::kPlay: break;
   }
   std::unique_ptr<calllog::Sink> log;
   if (line.log) {
     log = calllog::FileLog::Open(*line.log);
     if (!log) {
-      TellOnStandardError("cannot write the log " + *line.log);
+      TellOnStandardError(Formatted(Translated("cannot write the log %s"), line.log->c_str()));
       return kExitBadArgument;
     }
   } else {
     log = std::make_unique<calllog::NullLog>();
   }
   if (!hasDisplay) {
-    TellOnStandardError("cannot open the display");
+    TellOnStandardError(Translated("cannot open the display"));
     return kExitRuntimeMissing;
   }
   if (!progressLost.empty()) calllog::Report(*log, "progress", progressLost);

@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 
+#include "base/linux/translation.h"
+
 namespace userfolders {
 
 namespace {
@@ -94,12 +96,17 @@ std::string MakeUsable() {
   const std::string data = XdgFolder("XDG_DATA_HOME", usedHome, ".local/share");
   if (!CanWriteIn(data)) {
     StandIn("XDG_DATA_HOME", "data");
-    return "progress in a course will not outlive this run: " + data + " cannot be written";
+    return Formatted(Translated("progress in a course will not outlive this run: %s cannot be "
+                                "written"),
+                     data.c_str());
   }
   // Whatever goes below a stand-in home is gone with it.
   if (homeMissing && !(given && g_path_is_absolute(given))) {
-    return "progress in a course will not outlive this run: the home folder " +
-           (home.empty() ? std::string("is not set") : home + " does not exist");
+    return home.empty() ? std::string(Translated("progress in a course will not outlive this run: "
+                                                 "the home folder is not set"))
+                        : Formatted(Translated("progress in a course will not outlive this run: "
+                                               "the home folder %s does not exist"),
+                                    home.c_str());
   }
   return "";
 }

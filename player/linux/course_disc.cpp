@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "base/linux/translation.h"
 #include "base/text.h"
 #include "disc/linux/path_rules.h"
 #include "player/drive_scan.h"
@@ -18,30 +19,32 @@ bool HoldsCourse(const std::string& folder, const disc::DiscFiles& discs) {
 }  // namespace
 
 CourseDisc OpenCourseDisc(const std::string& path, disc::DiscFiles& discs) {
-  const std::string course = "it holds no " + text::Utf16ToUtf8(kIndexFile) + " and " +
-                             text::Utf16ToUtf8(kBookFile) + " in its top folder";
+  const std::string index = text::Utf16ToUtf8(kIndexFile);
+  const std::string book = text::Utf16ToUtf8(kBookFile);
+  const auto told = [&path](const char* problem) { return Formatted(problem, path.c_str()); };
+  const auto noCourse = [&] {
+    return Formatted(Translated("%s is not a course disc: it holds no %s and %s in its top folder"),
+                     path.c_str(), index.c_str(), book.c_str());
+  };
   struct stat info {};
   if (stat(path.c_str(), &info) != 0)
-    return {std::nullopt, path + ": there is no such file or folder"};
+    return {std::nullopt, told(Translated("%s: there is no such file or folder"))};
   if (S_ISDIR(info.st_mode)) {
     auto real = disc::RealPath(path);
-    if (!real) return {std::nullopt, path + ": the folder cannot be read"};
+    if (!real) return {std::nullopt, told(Translated("%s: the folder cannot be read"))};
     // Its top files, as all its files, in any case ("INDEX.SWF").
     discs.AddFolder(*real);
-    if (!HoldsCourse(*real, discs)) {
-      return {std::nullopt, path + " is not a course disc: " + course};
-    }
+    if (!HoldsCourse(*real, discs)) return {std::nullopt, noCourse()};
     return {*real, ""};
   }
   if (!S_ISREG(info.st_mode)) {
-    return {std::nullopt, path + " is neither a disc image nor a folder"};
+    return {std::nullopt, told(Translated("%s is neither a disc image nor a folder"))};
   }
   auto image = discs.AddImage(path);
   if (!image) {
-    return {std::nullopt, path + " is not a disc image that can be read (an ISO 9660 .iso file)"};
+    return {std::nullopt,
+            told(Translated("%s is not a disc image that can be read (an ISO 9660 .iso file)"))};
   }
-  if (!HoldsCourse(*image, discs)) {
-    return {std::nullopt, path + " is not a course disc: " + course};
-  }
+  if (!HoldsCourse(*image, discs)) return {std::nullopt, noCourse()};
   return {*image, ""};
 }

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/linux/main_loop.h"
+#include "base/linux/translation.h"
 #include "base/text.h"
 #include "bridge/dispatcher.h"
 #include "flashhost/linux/restart_policy.h"
@@ -20,8 +21,9 @@ namespace {
 
 // A span as the user reads it: "a minute", "90 seconds".
 std::string InWords(std::chrono::seconds span) {
-  if (span == std::chrono::minutes(1)) return "a minute";
-  return std::to_string(span.count()) + " seconds";
+  if (span == std::chrono::minutes(1)) return Translated("a minute");
+  const auto seconds = static_cast<unsigned long>(span.count());
+  return Formatted(TranslatedCount("%lu second", "%lu seconds", seconds), seconds);
 }
 
 }  // namespace
@@ -94,27 +96,32 @@ void PlayerWindow::EndForMissingChannel() {
   // Movies would play, and every call of theirs would quietly come to
   // nothing: the user is told, and the program ends.
   EndFor(Failure::kFilesBroken,
-         "Tobrin cannot play courseware: calls from the movies cannot reach the "
-         "program, because its file " +
-             m_flash->ExtensionFile() +
-             " did not load (it may be damaged or of another version). Installing "
-             "Tobrin again brings it back.");
+         Formatted(Translated("Tobrin cannot play courseware: calls from the movies cannot reach "
+                              "the program, because its file %s did not load (it may be damaged "
+                              "or of another version). Installing Tobrin again brings it back."),
+                   m_flash->ExtensionFile().c_str()));
 }
 
 void PlayerWindow::EndForFailedPage(const std::string& why) {
-  EndFor(Failure::kFilesBroken, "Tobrin cannot play courseware: its page " + m_flash->PageFile() +
-                                    " cannot be loaded (" + why +
-                                    "). Installing Tobrin again brings it back.");
+  EndFor(Failure::kFilesBroken,
+         Formatted(Translated("Tobrin cannot play courseware: its page %s cannot be loaded (%s). "
+                              "Installing Tobrin again brings it back."),
+                   m_flash->PageFile().c_str(), why.c_str()));
 }
 
 void PlayerWindow::EndForLostWebProcess(const std::string& why) {
   // The player starts its web process again after a crash; this one keeps
   // dying, and would take the course with it each time.
+  const auto ends = static_cast<unsigned long>(flashhost::kCrashesToGiveUp);
   EndFor(Failure::kWebProcessLost,
-         "Tobrin has stopped playing the course: the process that plays its movies ended " +
-             std::to_string(flashhost::kCrashesToGiveUp) + " times within " +
-             InWords(flashhost::kCrashWindow) + ", the last time because " + why +
-             ". Start Tobrin again to go on.");
+         Formatted(TranslatedCount("Tobrin has stopped playing the course: the process that "
+                                   "plays its movies ended %lu time within %s, the last time "
+                                   "because %s. Start Tobrin again to go on.",
+                                   "Tobrin has stopped playing the course: the process that "
+                                   "plays its movies ended %lu times within %s, the last time "
+                                   "because %s. Start Tobrin again to go on.",
+                                   ends),
+                   ends, InWords(flashhost::kCrashWindow).c_str(), why.c_str()));
 }
 
 void PlayerWindow::EndFor(Failure failure, const std::string& problem) {

@@ -1,6 +1,7 @@
 #include "splash/linux/splash_screen.h"
 
 #include "base/linux/startup_marks.h"
+#include "base/linux/translation.h"
 #include "ui/linux/monitor.h"
 
 namespace {
@@ -46,7 +47,7 @@ void SplashScreen::Show(const std::string& picturePath) {
   gtk_window_set_decorated(GTK_WINDOW(window), FALSE);
   gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
   gtk_window_set_type_hint(GTK_WINDOW(window), GDK_WINDOW_TYPE_HINT_SPLASHSCREEN);
-  gtk_window_set_title(GTK_WINDOW(window), "Tobrin splash");
+  gtk_window_set_title(GTK_WINDOW(window), Translated("Tobrin splash"));
   GtkWidget* image = gtk_image_new_from_pixbuf(picture);
   g_object_unref(picture);
   gtk_container_add(GTK_CONTAINER(window), image);

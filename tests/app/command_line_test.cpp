@@ -51,4 +51,13 @@ TEST(CommandLine, HelpNamesTheProgramAndItsPath) {
   EXPECT_NE(help.find("--version"), std::string::npos);
 }
 
+TEST(CommandLine, SaysWhatItSaysThroughTheCallersTranslation) {
+  // The Linux program's catalogue, as a stand-in: a name goes where %s is.
+  const Translate translate = [](const char* english) {
+    return std::string_view(english).rfind("Usage", 0) == 0 ? "用法：%s [路径]\n" : "未知选项 %s";
+  };
+  EXPECT_EQ(UsageText("tobrin", translate), "用法：tobrin [路径]\n");
+  EXPECT_EQ(ParseCommandLine({"--frobnicate"}, translate).error, "未知选项 --frobnicate");
+}
+
 }  // namespace

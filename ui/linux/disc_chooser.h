@@ -7,8 +7,10 @@
 #include <optional>
 #include <string>
 
-// Its title, which tests look for.
-inline constexpr char kDiscChooserTitle[] = "Choose the course disc";
+#include "base/linux/translation.h"
+
+// Its title in English, which tests look for; the user reads it translated.
+inline constexpr const char* kDiscChooserTitle = ToTranslate("Choose the course disc");
 
 // The image or folder the user chose; nothing on Cancel.
 std::optional<std::string> ChooseDiscPath(GtkWindow* owner);

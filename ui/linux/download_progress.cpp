@@ -39,7 +39,8 @@ struct Progress {
 std::string Size(long long bytes) {
   char text[32];
   if (bytes < 1024) {
-    std::snprintf(text, sizeof text, "%lld bytes", bytes);
+    return Formatted(TranslatedCount("%lld byte", "%lld bytes", static_cast<unsigned long>(bytes)),
+                     bytes);
   } else if (bytes < 1024 * 1024) {
     std::snprintf(text, sizeof text, "%.1f KiB", bytes / 1024.0);
   } else {
@@ -53,9 +54,19 @@ gboolean Update(gpointer data) {
   long long received = progress->shared->received;
   long long total = progress->shared->total;
   double seconds = std::chrono::duration<double>(Clock::now() - progress->start).count();
-  std::string text = Size(received);
-  if (total >= 0) text += " of " + Size(total);
-  text += ", " + Size(seconds > 0 ? static_cast<long long>(received / seconds) : 0) + "/s";
+  const std::string speed = Size(seconds > 0 ? static_cast<long long>(received / seconds) : 0);
+  // Translators: a download's speed, such as "12.5 KiB/s".
+  const std::string rate = Formatted(Translated("%s/s"), speed.c_str());
+  std::string text;
+  if (total >= 0) {
+    // Translators: the bytes so far, of the whole, and the speed:
+    // "1.2 MiB of 3.4 MiB, 512.0 KiB/s".
+    text = Formatted(Translated("%s of %s, %s"), Size(received).c_str(), Size(total).c_str(),
+                     rate.c_str());
+  } else {
+    // Translators: the bytes so far and the speed: "1.2 MiB, 512.0 KiB/s".
+    text = Formatted(Translated("%s, %s"), Size(received).c_str(), rate.c_str());
+  }
   gtk_label_set_text(GTK_LABEL(progress->figures), text.c_str());
   return G_SOURCE_CONTINUE;
 }
@@ -70,7 +81,7 @@ gboolean Show(gpointer data) {
   progress->showTimer = 0;
   GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
   progress->window = window;
-  gtk_window_set_title(GTK_WINDOW(window), kDownloadWindowTitle);
+  gtk_window_set_title(GTK_WINDOW(window), Translated(kDownloadWindowTitle));
   gtk_window_set_transient_for(GTK_WINDOW(window), progress->owner);
   gtk_window_set_position(GTK_WINDOW(window),
                           progress->owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
@@ -80,11 +91,12 @@ gboolean Show(gpointer data) {
   gtk_window_set_keep_above(GTK_WINDOW(window), TRUE);
   GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 8);
   gtk_container_set_border_width(GTK_CONTAINER(box), 12);
-  std::string from = "Downloading from " + progress->host;
+  std::string from = Formatted(Translated("Downloading from %s"), progress->host.c_str());
   gtk_box_pack_start(GTK_BOX(box), gtk_label_new(from.c_str()), FALSE, FALSE, 0);
   progress->figures = gtk_label_new("");
   gtk_box_pack_start(GTK_BOX(box), progress->figures, FALSE, FALSE, 0);
-  progress->cancelButton = gtk_button_new_with_mnemonic("_Cancel");
+  // GTK's own word for Cancel, from its catalogue, as its dialogs have it.
+  progress->cancelButton = gtk_button_new_with_mnemonic(g_dgettext("gtk30", "_Cancel"));
   gtk_box_pack_end(GTK_BOX(box), progress->cancelButton, FALSE, FALSE, 0);
   gtk_container_add(GTK_CONTAINER(window), box);
   g_signal_connect_swapped(progress->cancelButton, "clicked",

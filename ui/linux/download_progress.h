@@ -14,11 +14,13 @@
 #include <memory>
 #include <string_view>
 
+#include "base/linux/translation.h"
 #include "bridge/files/linux/curl_transport.h"
 
 inline constexpr unsigned kProgressDelayMs = 500;
-// The progress window's title.
-inline constexpr char kDownloadWindowTitle[] = "Downloading";
+// The progress window's title in English, which tests look for; the user
+// reads it translated.
+inline constexpr const char* kDownloadWindowTitle = ToTranslate("Downloading");
 
 struct DownloadOutcome {
   std::int32_t code = 0;     // what `download` returned, when it threw nothing

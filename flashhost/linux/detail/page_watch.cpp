@@ -2,6 +2,7 @@
 
 #include "base/linux/main_loop.h"
 #include "base/linux/startup_marks.h"
+#include "base/linux/translation.h"
 #include "flashhost/linux/page/host_protocol.h"
 
 namespace flashhost {
@@ -89,11 +90,12 @@ void PageWatch::WebProcessEnded(WebKitWebProcessTerminationReason reason,
                                 const std::string& nextMovie, bool callWaiting) {
   // Ended by the program itself, on its way out.
   if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API || m_stopped) return;
-  const std::string why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
-                              ? "it used more memory than the web view allows"
-                              : "it crashed or was killed";
-  StartAgain("the web process that plays the movies ended (" + why + ")", why, nextMovie,
-             callWaiting);
+  // The log's line in English, the user's message in the user's language.
+  const char* why = reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT
+                        ? ToTranslate("it used more memory than the web view allows")
+                        : ToTranslate("it crashed or was killed");
+  StartAgain(std::string("the web process that plays the movies ended (") + why + ")",
+             Translated(why), nextMovie, callWaiting);
 }
 
 void PageWatch::PlayerTrapped(const std::string& error, const std::string& nextMovie,
@@ -105,8 +107,9 @@ void PageWatch::PlayerTrapped(const std::string& error, const std::string& nextM
   m_webProcessGone = true;
   m_endWebProcess();
   StartAgain("Ruffle stopped in the page (" + error + ") and its web process was ended",
-             "Ruffle, which plays them, stopped with the error \"" + error + "\"", nextMovie,
-             callWaiting);
+             Formatted(Translated("Ruffle, which plays them, stopped with the error \"%s\""),
+                       error.c_str()),
+             nextMovie, callWaiting);
 }
 
 void PageWatch::PageGone() {

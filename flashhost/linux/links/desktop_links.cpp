@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "base/linux/run_folders.h"
+#include "base/linux/translation.h"
 #include "base/linux/user_folders.h"
 #include "flashhost/linux/links/detail/document_rules.h"
 #include "flashhost/linux/links/detail/link_address.h"
@@ -137,7 +138,8 @@ void DesktopLinks::OpenWebAddress(const std::string& address) {
   GAppInfo* browser = g_app_info_get_default_for_uri_scheme(scheme.c_str());
   if (!browser) {
     SayNothingOpens("x-scheme-handler/" + scheme,
-                    "No web browser is set up on this computer to open " + Logged(address) + ".");
+                    Formatted(Translated("No web browser is set up on this computer to open %s."),
+                              Logged(address).c_str()));
     return;
   }
   std::string why = Launch(browser, address);
@@ -180,8 +182,9 @@ void DesktopLinks::OpenDocument(const std::string& path, const std::string& name
   }
   GAppInfo* app = g_app_info_get_default_for_type(type.c_str(), FALSE);
   if (!app) {
-    SayNothingOpens(type, "No application on this computer opens " + DescribedType(type) +
-                              " files, so " + named + " cannot be shown.");
+    SayNothingOpens(type, Formatted(Translated("No application on this computer opens %s files, "
+                                               "so %s cannot be shown."),
+                                    DescribedType(type).c_str(), named.c_str()));
     return;
   }
   GFile* file = g_file_new_for_path(path.c_str());

@@ -53,7 +53,7 @@ fi
 # Where Debian looks for the licences, the changelog and the manual.
 contents=$(dpkg-deb -c "$deb")
 for file in usr/share/doc/tobrin/copyright usr/share/doc/tobrin/changelog.gz \
-            usr/share/man/man1/tobrin.1.gz; do
+            usr/share/man/man1/tobrin.1.gz usr/share/man/zh_CN/man1/tobrin.1.gz; do
   grep -q " \./$file\$" <<<"$contents" || { echo "the package has no /$file"; exit 1; }
 done
 
@@ -84,7 +84,8 @@ for file in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so /usr/share/tobrin
             /usr/share/tobrin/host/wqy-microhei-cjk.ttf /usr/share/tobrin/host/arphic-song.ttc \
             /usr/share/applications/org.tobrin.Tobrin.desktop \
             /usr/share/metainfo/org.tobrin.Tobrin.metainfo.xml \
-            /usr/share/icons/hicolor/256x256/apps/tobrin.png; do
+            /usr/share/icons/hicolor/256x256/apps/tobrin.png \
+            /usr/share/locale/zh_CN/LC_MESSAGES/tobrin.mo; do
   dpkg -S "$file" >/dev/null || { echo "not installed by the package: $file"; exit 1; }
 done
 

@@ -189,6 +189,13 @@ class ProgramTest : public ::testing::Test {
       setenv("PATH", path.c_str(), 1);
       setenv("TOBRIN_STUB_LOG", (base / "opened").c_str(), 1);
       setenv("LANG", "C", 1);
+      for (const auto& [name, value] : environment) {
+        if (value.empty()) {
+          unsetenv(name.c_str());
+        } else {
+          setenv(name.c_str(), value.c_str(), 1);
+        }
+      }
       setenv("XDG_DATA_HOME", (base / "data").c_str(), 1);
       setenv("XDG_CONFIG_HOME", (base / "config").c_str(), 1);
       if (!errorLog.empty()) {
@@ -293,6 +300,9 @@ class ProgramTest : public ::testing::Test {
   fs::path base;
   fs::path errorLog;                 // the program's stderr goes here when set
   std::vector<std::string> wrapper;  // a program that starts the program, and its arguments
+  // Set in the program's environment over the fixture's own (LANG=C); an
+  // empty value unsets the variable.
+  std::vector<std::pair<std::string, std::string>> environment;
   pid_t pid = -1;
   int exitStatus = -1;
 };

@@ -5,6 +5,7 @@
 import { kDrawingChange, kUserNote } from "./protocol.mjs";
 import { nameOf } from "./movie_family.mjs";
 import { movieNeeds } from "./movie_needs.mjs";
+import { kNoEffectsNote } from "./user_notes.mjs";
 import { kMovieReadEvent, movieHeaderOf, setStageQuality, stageQualityOf } from "./ruffle_0_6_0.mjs";
 
 // The drawing contexts of the renderers that draw everything courseware
@@ -237,11 +238,7 @@ export function watchRenderer(page, program, options) {
     checked = true;
     if (chosen === kCanvas) tryWebGl2();
     if (kFullRendererContexts.some((type) => startedContexts.has(type))) return;
-    program.report(
-      kUserNote,
-      "the web view cannot start WebGL 2, so movies are drawn without their filters, " +
-        "blend modes and BitmapData.draw (Ruffle's canvas renderer)",
-    );
+    program.report(kUserNote, kNoEffectsNote);
   }
   function tryWebGl2() {
     try {
