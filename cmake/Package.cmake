@@ -55,6 +55,11 @@ add_custom_target(package_docs ALL DEPENDS ${package_docs})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${package_doc_stage}/changelog.gz
         DESTINATION share/doc/tobrin)
 install(FILES ${package_doc_stage}/tobrin.1.gz DESTINATION share/man/man1)
+# The course disc's type, which the desktop entry lists: a course disc put in
+# the drive offers the program. shared-mime-info's and desktop-file-utils'
+# file triggers on share/mime/packages and share/applications bring their
+# databases up to date when the package comes and goes: no script of ours.
+install(FILES ${PROJECT_SOURCE_DIR}/res/linux/org.tobrin.Tobrin.xml DESTINATION share/mime/packages)
 
 # The changelog's latest entry names the version the package is made with.
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
