@@ -9,7 +9,8 @@
 struct CommandLine {
   enum class Action { kPlay, kHelp, kVersion, kUsageError };
   Action action = Action::kPlay;
-  // The disc to play: an image or a folder. Nothing: scan the drives.
+  // The disc to play: an image, a folder or a movie on it. Nothing: scan
+  // the drives.
   std::optional<std::string> path;
   // The call log: empty for standard error, else the file it goes to;
   // nothing when no log is kept.

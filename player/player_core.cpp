@@ -50,19 +50,25 @@ bool PlayerCore::InitPlayer(DriveProbe& drives) {
   const std::int32_t screenWidth = ScreenWidth();
   const std::int32_t screenHeight = ScreenHeight();
 
-  const std::optional<char16_t> drive = FindContentDrive(drives);
-  if (!drive) {
+  const std::optional<Start> start = FindStart(drives);
+  if (!start) {
     ShowNoContentMessage(kNoContentMessage);
     CancelWindow();
     return false;
   }
-  EnterContentDrive(*drive);
+  EnterContentDrive(start->drive);
   CreateFlashControl(ScreenRectInClient(screenWidth, screenHeight, ClientOrigin()));
   EnableFullScreen();
-  LoadMovie(IndexPath(*drive));
+  LoadMovie(start->movie);
   SetCaptionStyle(false);
   SendSysCommand(kScMaximize);
   return true;
+}
+
+std::optional<PlayerCore::Start> PlayerCore::FindStart(DriveProbe& drives) {
+  const std::optional<char16_t> drive = FindContentDrive(drives);
+  if (!drive) return std::nullopt;
+  return Start{*drive, IndexPath(*drive)};
 }
 
 void PlayerCore::FollowClientSize(std::int32_t clientWidth, std::int32_t clientHeight) {

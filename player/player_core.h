@@ -60,9 +60,10 @@ class PlayerCore : public virtual CallHost {
 
   // Everything the window's initialisation does after the platform's own:
   // title, icons, normal placement, then the content disc. With a disc, the
-  // Flash control is created over the whole screen, plays kIndexFile and the
-  // window is maximised without caption: true. Without one, the user is told,
-  // the window is cancelled: false.
+  // Flash control is created over the whole screen, plays its first movie
+  // (kIndexFile unless FindStart says otherwise) and the window is
+  // maximised without caption: true. Without one, the user is told, the
+  // window is cancelled: false.
   bool InitPlayer(DriveProbe& drives);
 
   // Follows a size change of the client area: the Flash control covers it,
@@ -87,8 +88,16 @@ class PlayerCore : public virtual CallHost {
   // caption) and returns when the user has closed the message.
   virtual void ShowErrorMessage(std::u16string_view text) = 0;
   virtual void HideSkipButton() = 0;
-  // The content drive was found and its index movie is about to play.
+  // The content drive was found and its first movie is about to play.
   virtual void EnterContentDrive(char16_t /*letter*/) {}
+  // The content drive and the movie it starts with: the drive the scan finds
+  // (FindContentDrive) and its kIndexFile, unless the platform was given a
+  // movie to play first. Nothing when there is no content drive.
+  struct Start {
+    char16_t drive;
+    std::u16string movie;  // a drive path: "E:\\index.swf"
+  };
+  virtual std::optional<Start> FindStart(DriveProbe& drives);
 
   // Flash host steps.
   // Creates the Flash control as a child at a rectangle in client coordinates.

@@ -35,6 +35,7 @@ bool Application::UseDisc(const std::string& path) {
   CourseDisc disc = OpenCourseDisc(path, m_discs);
   if (disc.folder) {
     m_drives.PutDiscFirst(std::move(*disc.folder));
+    m_firstMovie = std::move(disc.firstMovie);
     return true;
   }
   ReportProblem(nullptr, disc.problem, m_log);
@@ -90,6 +91,7 @@ void Application::StartPlayer() {
   if (m_player || !m_missingFile.empty()) return;
   m_player =
       std::make_unique<PlayerWindow>(m_files, m_drives, m_discs, m_dataDir + "/tobrin.png", m_log);
+  if (m_firstMovie) m_player->SetFirstMovie(*m_firstMovie);
   m_player->SetSplashEnd([this] { m_splash.Close(kSplashCloseResult); });
   m_player->StartFlashControl();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_core.h"
@@ -28,9 +29,10 @@ class Application : public AppCore {
   Application(const Application&) = delete;
   Application& operator=(const Application&) = delete;
 
-  // Makes the disc at `path` (an image or a folder) the first CD-ROM drive.
-  // When it cannot be played, says why on standard error and in a message
-  // box and answers false.
+  // Makes the disc at `path` (an image or a folder) the first CD-ROM drive;
+  // for a movie, the disc it lies on, or its own folder, with the movie to
+  // play first. When it cannot be played, says why on standard error and in
+  // a message box and answers false.
   bool UseDisc(const std::string& path);
 
   int ExitStatus() const { return m_exitStatus; }
@@ -66,6 +68,8 @@ class Application : public AppCore {
   std::string m_dataDir;  // <prefix>/share/tobrin
   DriveMap m_drives;
   disc::DiscFiles m_discs;
+  // The movie the user named, played first from the disc put first.
+  std::optional<std::string> m_firstMovie;
   SplashScreen m_splash;
   int m_exitStatus = 0;
   std::string m_missingFile;  // as MissingHostFile found it

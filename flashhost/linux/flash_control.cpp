@@ -65,7 +65,7 @@ struct FlashControl::Impl {
                                 self->calls.InCall());
   }
 
-  // The page's reports: its events, and lines for the log.
+  // The page's reports: its events, the movie's links, and lines for the log.
   void ReceiveReport(char kind, const std::string& text) {
     if (kind == kTrapEvent) {
       watch.PlayerTrapped(text, lastMovieUrl.value_or(kHostPage), calls.InCall());
@@ -73,6 +73,12 @@ struct FlashControl::Impl {
     }
     if (kind == kFirstFrameEvent) {
       ShowFirstFrame(text);
+      return;
+    }
+    // Each link the movie asks for, several in a frame too: the web view
+    // would have opened one of them.
+    if (kind == kLinkRequest) {
+      links.Open(text);
       return;
     }
     flashhost::ReceiveReport(kind, text, log);

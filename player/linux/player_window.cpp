@@ -244,6 +244,7 @@ void PlayerWindow::ShowNoContentMessage(std::u16string_view text) {
     CourseDisc disc = OpenCourseDisc(*path, m_discs);
     if (disc.folder) {
       m_chosenDisc = std::move(disc.folder);
+      m_firstMovie = std::move(disc.firstMovie);
       return;
     }
     ShowMessageBox(nullptr, text::Utf8ToUtf16(disc.problem), MessageIcon::kWarning, m_log);
@@ -259,6 +260,16 @@ void PlayerWindow::ShowErrorMessage(std::u16string_view text) {
 
 void PlayerWindow::EnterContentDrive(char16_t letter) {
   m_currentFolder = DriveRoot(letter);
+}
+
+std::optional<PlayerCore::Start> PlayerWindow::FindStart(DriveProbe& drives) {
+  const std::vector<MappedDrive> discs = m_drives.CdRomDrives();
+  if (!m_firstMovie || discs.empty()) return PlayerCore::FindStart(drives);
+  // The disc the movie lies on went first, ahead of every other.
+  const auto letter = static_cast<char16_t>(discs.front().letter);
+  std::u16string movie = DriveRoot(letter);
+  for (char16_t c : text::Utf8ToUtf16(*m_firstMovie)) movie += c == u'/' ? u'\\' : c;
+  return Start{letter, movie};
 }
 
 void PlayerWindow::SetCaptionStyle(bool on) {

@@ -39,6 +39,10 @@ class PlayerWindow : public PlayerCore {
   // out of sight while the disc is searched. Run makes it when this was not
   // called.
   void StartFlashControl();
+  // The disc put first in the drive map starts with its movie at `path`
+  // ("lessons/Child.SWF", below its top folder) rather than its index movie,
+  // whether or not it holds a course: the user named that movie.
+  void SetFirstMovie(std::string path) { m_firstMovie = std::move(path); }
   // Called once, when the splash is to go: the window shows, or the user is
   // told why nothing plays.
   void SetSplashEnd(std::function<void()> endSplash) { m_endSplash = std::move(endSplash); }
@@ -86,6 +90,8 @@ class PlayerWindow : public PlayerCore {
   void ShowErrorMessage(std::u16string_view text) override;
   // The disc's root becomes the current folder, as autorun makes it.
   void EnterContentDrive(char16_t letter) override;
+  // The first CD-ROM drive and the movie the user named, when one was.
+  std::optional<Start> FindStart(DriveProbe& drives) override;
   // There is no skip button on Linux: nothing ever showed it anyway.
   void HideSkipButton() override {}
 
@@ -130,6 +136,8 @@ class PlayerWindow : public PlayerCore {
   std::u16string m_currentFolder;
   // The disc the user chose after none was found, to be scanned for next.
   std::optional<std::string> m_chosenDisc;
+  // The movie the user named, below the first CD-ROM drive's folder.
+  std::optional<std::string> m_firstMovie;
   DriveMappedFiles m_files;
   GdkPixbuf* m_icon = nullptr;
   GtkWidget* m_window = nullptr;

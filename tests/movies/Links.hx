@@ -2,9 +2,10 @@
 // its stage, by navigateToURL.
 //
 // It reads "links.txt" beside itself: the first line is the URL its reports
-// go to (as URL?r=REPORT), each further line a link, "TARGET ADDRESS"
-// (TARGET "-": none given). It reports "ready" once it has the list and
-// "opened N" after the N-th click's link.
+// go to (as URL?r=REPORT), each further line the links of one click, each
+// "TARGET ADDRESS" (TARGET "-": none given), several separated by " | ",
+// all asked for in that click's frame. It reports "ready" once it has the
+// list and "opened N" after the N-th click's links.
 import flash.display.Sprite;
 import flash.events.Event;
 import flash.events.MouseEvent;
@@ -30,10 +31,11 @@ class Links {
       var opened = 0;
       stage.addEventListener(MouseEvent.CLICK, function(_) {
         if (opened >= lines.length) return;
-        var line = lines[opened++];
-        var blank = line.indexOf(" ");
-        var target = line.substring(0, blank);
-        flash.Lib.getURL(new URLRequest(line.substr(blank + 1)), target == "-" ? null : target);
+        for (link in lines[opened++].split(" | ")) {
+          var blank = link.indexOf(" ");
+          var target = link.substring(0, blank);
+          flash.Lib.getURL(new URLRequest(link.substr(blank + 1)), target == "-" ? null : target);
+        }
         report("opened " + opened);
       });
       report("ready");

@@ -7,10 +7,12 @@ The movie does, in its first frame:
     flash.external.ExternalInterface.call(REPORT, r);
 so a host that answers QUERY sees REPORT called with what the movie received.
 With --url it calls REPORT + ":" + _url instead, so a host sees the address
-the movie was given in the call's name.
+the movie was given in the call's name. With --links it asks for each
+ADDRESS in its first frame, by getURL without a window, one after another.
 
 Usage: make_avm1_probe.py OUT.swf [QUERY [REPORT]]
        make_avm1_probe.py OUT.swf --url REPORT
+       make_avm1_probe.py OUT.swf --links ADDRESS...
 """
 import struct
 import sys
@@ -51,6 +53,15 @@ def url_actions(report):
     return code + END
 
 
+def links_actions(addresses):
+    code = STOP
+    for address in addresses:
+        # getURL(address): the address, then an empty window, each ended by a zero.
+        body = address.encode("utf-8") + b"\x00" + b"\x00"
+        code += b"\x83" + struct.pack("<H", len(body)) + body
+    return code + END
+
+
 def tag(code, body):
     if len(body) < 63:
         return struct.pack("<H", (code << 6) | len(body)) + body
@@ -79,6 +90,8 @@ def main():
     out = sys.argv[1]
     if len(sys.argv) > 3 and sys.argv[2] == "--url":
         code = url_actions(sys.argv[3])
+    elif len(sys.argv) > 3 and sys.argv[2] == "--links":
+        code = links_actions(sys.argv[3:])
     else:
         query = sys.argv[2] if len(sys.argv) > 2 else "getSWFIndexFromName:start"
         report = sys.argv[3] if len(sys.argv) > 3 else "avm1Report"

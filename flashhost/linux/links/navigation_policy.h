@@ -1,6 +1,9 @@
 // The web view's navigations decided: the page stays the host page whatever
-// a movie asks for. A link a movie opens (navigateToURL, getURL), in this
-// window or another, goes to the desktop (DesktopLinks), which opens web
+// a movie asks for. The page hands the program most of a movie's links
+// itself (page/script/links.mjs); a link that navigates the page all the
+// same (the last ActionScript 1 or 2 getURL without a window of a frame, the
+// page handing over those before it), in this window or
+// another, goes to the desktop (DesktopLinks) as those do, which opens web
 // addresses and the disc's documents; only the program's own load of the
 // page goes through.
 #pragma once

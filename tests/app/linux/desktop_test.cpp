@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +51,34 @@ class DesktopTest : public ProgramTest {
     Shell("xdotool mousemove --window " + window + " 300 300 click 1");
   }
 
+  // A folder disc of the links movie, which opens `links` (Links.hx: one
+  // line for each click), and the documents and programs they name.
+  fs::path MakeLinksDisc(const std::vector<std::string>& links) {
+    const fs::path disc = base / "links";
+    fs::create_directories(disc / "docs");
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "index.swf");
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "book.swf");
+    std::ofstream(disc / "docs/guide.pdf") << "%PDF-1.4 the teacher's guide";
+    std::ofstream(disc / "docs/sheet.odt") << "PK\x03\x04 a worksheet";
+    std::ofstream(disc / "docs/page.htm") << "<html><body>a worksheet</body></html>";
+    std::ofstream(disc / "setup.exe") << "MZ a program";
+    std::ofstream(disc / "start.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
+    std::ofstream list(disc / "links.txt");
+    list << server.Origin() << "/links\n";
+    for (const std::string& link : links) list << link << "\n";
+    return disc;
+  }
+
+  // The call log's lines of decided links.
+  static std::size_t Decided(const std::string& said) {
+    std::size_t lines = 0;
+    for (std::size_t at = said.find(" link "); at != std::string::npos;
+         at = said.find(" link ", at + 1)) {
+      ++lines;
+    }
+    return lines;
+  }
+
   static constexpr const char* kUnopened = "application/vnd.oasis.opendocument.text";
   static constexpr const char* kViewed =
       "application/pdf;text/html;application/x-ms-dos-executable;application/x-msdownload;"
@@ -58,19 +87,6 @@ class DesktopTest : public ProgramTest {
 
 TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsProgramsNever) {
   SetUpViewer();
-  const fs::path disc = base / "links";
-  fs::create_directories(disc / "docs");
-  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "index.swf");
-  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Links.swf", disc / "book.swf");
-  std::ofstream(disc / "docs/guide.pdf") << "%PDF-1.4 the teacher's guide";
-  std::ofstream(disc / "docs/sheet.odt") << "PK\x03\x04 a worksheet";
-  std::ofstream(disc / "docs/page.htm") << "<html><body>a worksheet</body></html>";
-  std::ofstream(disc / "setup.exe") << "MZ a program";
-  std::ofstream(disc / "start.desktop") << "[Desktop Entry]\nType=Application\nExec=true\n";
-  // A document that may be run where it lies is a program too; an image
-  // keeps no such permission (its Joliet names, which are read, have none).
-  std::ofstream(disc / "docs/notes.pdf") << "%PDF-1.4 notes";
-  fs::permissions(disc / "docs/notes.pdf", fs::perms::owner_exec, fs::perm_options::add);
   const std::vector<std::string> links = {
       "_blank docs/Guide.PDF",
       "_self docs\\page.htm",
@@ -82,10 +98,11 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
       "_blank docs/sheet.odt",
       "_blank docs/sheet.odt",
   };
-  std::ofstream list(disc / "links.txt");
-  list << server.Origin() << "/links\n";
-  for (const std::string& link : links) list << link << "\n";
-  list.close();
+  const fs::path disc = MakeLinksDisc(links);
+  // A document that may be run where it lies is a program too; an image
+  // keeps no such permission (its Joliet names, which are read, have none).
+  std::ofstream(disc / "docs/notes.pdf") << "%PDF-1.4 notes";
+  fs::permissions(disc / "docs/notes.pdf", fs::perms::owner_exec, fs::perm_options::add);
   const fs::path image = base / "links.iso";
   ASSERT_TRUE(MakeDiscImage(disc, image));
 
@@ -98,18 +115,9 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
     ASSERT_EQ(NextReport(kStartTimeout),
               std::make_pair(std::string("/links"), std::string("ready")));
     server.Answer("");
-    // Each decision is a line of the log. A link the web view has not yet
-    // taken up is dropped for the next one, as in a browser: each is clicked
-    // once the one before is decided.
-    auto decided = [&] {
-      const std::string said = Content(log);
-      std::size_t lines = 0;
-      for (std::size_t at = said.find(" link "); at != std::string::npos;
-           at = said.find(" link ", at + 1)) {
-        ++lines;
-      }
-      return lines;
-    };
+    // Each decision is a line of the log: each link is clicked once the one
+    // before is decided, so that the lines follow the clicks.
+    auto decided = [&] { return Decided(Content(log)); };
     for (std::size_t i = 1; i <= links.size(); ++i) {
       Click();
       ASSERT_EQ(NextReport().second, "opened " + std::to_string(i)) << links[i - 1];
@@ -151,6 +159,59 @@ TEST_F(DesktopTest, ACoursesDocumentsOpenInTheDesktopsApplicationsAndItsPrograms
       EXPECT_FALSE(fs::exists(viewed[0].at(0))) << viewed[0].at(0);
     }
   }
+}
+
+// A button that hands out several documents at once: every link of the
+// click is decided, where the web view would have opened one of them.
+TEST_F(DesktopTest, FiveLinksAskedOnOneClickAreEachDecided) {
+  SetUpViewer();
+  const fs::path disc =
+      MakeLinksDisc({"_blank docs/guide.pdf | _blank http://example.com/course | "
+                     "_blank setup.exe | _self docs\\page.htm | - E:\\START.desktop"});
+  const fs::path log = base / "five.log";
+  Start("", {"--log=" + log.string(), disc.string()});
+  ASSERT_EQ(NextReport(kStartTimeout), std::make_pair(std::string("/links"), std::string("ready")));
+  server.Answer("");
+  Click();
+  ASSERT_EQ(NextReport().second, "opened 1");
+  server.Answer("");
+  ASSERT_TRUE(Eventually([&] { return Decided(Content(log)) == 5; })) << Content(log);
+  ASSERT_TRUE(Eventually([&] { return NotedStarts(base / "viewed").size() == 2; }))
+      << Content(base / "viewed");
+  std::vector<std::string> viewed;
+  for (const NotedStart& start : NotedStarts(base / "viewed"))
+    viewed.push_back(Content(start.at(0)));
+  std::sort(viewed.begin(), viewed.end());
+  EXPECT_EQ(viewed, (std::vector<std::string>{"%PDF-1.4 the teacher's guide",
+                                              "<html><body>a worksheet</body></html>"}));
+  EXPECT_EQ(NotedStarts(base / "browsed"), std::vector<NotedStart>{{"http://example.com/course"}});
+  const std::string said = Content(log);
+  EXPECT_NE(said.find("link refused E:\\setup.exe"), std::string::npos) << said;
+  EXPECT_NE(said.find("link refused E:\\START.desktop"), std::string::npos) << said;
+  Shell("wmctrl -c Lirasol");
+  EXPECT_TRUE(Exited());
+}
+
+// An ActionScript 2 movie's links without a window, three in its first
+// frame: the web view navigates to the last only; the page hands over the
+// others.
+TEST_F(DesktopTest, WindowlessLinksOfOneFrameAreEachDecided) {
+  SetUpViewer();
+  const fs::path disc = MakeLinksDisc({});
+  fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "Avm1Links.swf", disc / "index.swf",
+                fs::copy_options::overwrite_existing);
+  const fs::path log = base / "windowless.log";
+  Start("", {"--log=" + log.string(), disc.string()});
+  ASSERT_TRUE(Eventually([&] { return Decided(Content(log)) == 3; }, kStartTimeout))
+      << Content(log);
+  ASSERT_TRUE(Eventually([&] { return NotedStarts(base / "viewed").size() == 2; }))
+      << Content(base / "viewed");
+  const std::string said = Content(log);
+  EXPECT_NE(said.find("link refused E:\\setup.exe"), std::string::npos) << said;
+  // The links come with the first frame, before the window shows.
+  ASSERT_FALSE(WaitForWindow("Lirasol").empty());
+  Shell("wmctrl -c Lirasol");
+  EXPECT_TRUE(Exited());
 }
 
 // Service and kiosk accounts: a home folder that does not exist, one that

@@ -12,7 +12,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for file in bin/tobrin lib/tobrin/libtobrin-calls.so share/tobrin/host/host.html \
             share/tobrin/host/host.js share/tobrin/host/ruffle/ruffle.js share/tobrin/splash.png \
             share/tobrin/tobrin.png share/applications/org.tobrin.Tobrin.desktop \
-            share/metainfo/org.tobrin.Tobrin.metainfo.xml \
+            share/metainfo/org.tobrin.Tobrin.metainfo.xml share/mime/packages/org.tobrin.Tobrin.xml \
             share/icons/hicolor/256x256/apps/tobrin.png \
             share/locale/zh_CN/LC_MESSAGES/tobrin.mo share/man/zh_CN/man1/tobrin.1.gz; do
   [ -e "$prefix/$file" ] || { echo "not installed: $file"; exit 1; }

@@ -84,6 +84,7 @@ for file in /usr/bin/tobrin /usr/lib/tobrin/libtobrin-calls.so /usr/share/tobrin
             /usr/share/tobrin/host/wqy-microhei-cjk.ttf /usr/share/tobrin/host/arphic-song.ttc \
             /usr/share/applications/org.tobrin.Tobrin.desktop \
             /usr/share/metainfo/org.tobrin.Tobrin.metainfo.xml \
+            /usr/share/mime/packages/org.tobrin.Tobrin.xml \
             /usr/share/icons/hicolor/256x256/apps/tobrin.png \
             /usr/share/locale/zh_CN/LC_MESSAGES/tobrin.mo; do
   dpkg -S "$file" >/dev/null || { echo "not installed by the package: $file"; exit 1; }
@@ -108,10 +109,17 @@ grep -Eq '\(FLAGS_1\) +Flags: .*\bPIE\b' <<<"$(readelf -dW /usr/bin/tobrin)" ||
 grep -Eq ' __[a-z]+_chk@' <<<"$(readelf --dyn-syms -W /usr/bin/tobrin)" ||
   { echo "/usr/bin/tobrin calls no fortified functions"; exit 1; }
 
-# "Open with" offers it for a disc image: the desktop database, which the
-# package's installation updates, lists it for the image's type.
-grep -q '^application/x-cd-image=.*org\.tobrin\.Tobrin\.desktop' \
-  /usr/share/applications/mimeinfo.cache || { echo "not offered for disc images"; exit 1; }
+# "Open with" offers it for a disc image, a course disc and a movie: the
+# desktop database, which the package's installation updates, lists it for
+# their types.
+for type in application/x-cd-image x-content/x-tobrin-course application/vnd.adobe.flash.movie; do
+  grep -q "^$type=.*org\.tobrin\.Tobrin\.desktop" /usr/share/applications/mimeinfo.cache ||
+    { echo "not offered for $type"; exit 1; }
+done
+# A course disc put in the drive offers it: the shared MIME database, which
+# shared-mime-info's trigger brings up to date, names a course disc's tree.
+grep -q 'x-content/x-tobrin-course' /usr/share/mime/treemagic ||
+  { echo "the MIME database has no course disc"; exit 1; }
 # The installed program is the one on the PATH that the desktop file starts.
 [ "$(command -v tobrin)" = /usr/bin/tobrin ] || { echo "tobrin on the PATH: $(command -v tobrin)"; exit 1; }
 
@@ -120,3 +128,5 @@ grep -q '^application/x-cd-image=.*org\.tobrin\.Tobrin\.desktop' \
 "${apt[@]}" purge tobrin >/dev/null
 ! installed tobrin || { echo "the package is still installed"; exit 1; }
 [ ! -e /usr/bin/tobrin ] || { echo "/usr/bin/tobrin is left behind"; exit 1; }
+! grep -q 'x-content/x-tobrin-course' /usr/share/mime/treemagic ||
+  { echo "the MIME database keeps the course disc"; exit 1; }

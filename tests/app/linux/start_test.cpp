@@ -127,6 +127,38 @@ TEST_F(ProgramTest, PlaysADiscImageOrFolderGivenOnTheCommandLine) {
   }
 }
 
+// A movie opened from the file manager: the disc it lies on plays, with that
+// movie first and the disc as drive E:; a movie on no disc plays alone, its
+// folder drive E:. The extension in any case.
+TEST_F(ProgramTest, AMovieGivenOnTheCommandLinePlaysFirstFromItsDisc) {
+  struct Case {
+    fs::path movie;
+    const char* path;  // as given, from the folder the program starts in
+    const char* report;
+    const char* results;
+  } cases[] = {
+      {base / "disc/lessons/Child.SWF", "../disc/lessons/Child.SWF", "/child",
+       R"(["E:\\","file:///E|/lessons/Child.SWF"])"},
+      {base / "loose/Alone.swf", "../loose/Alone.swf", "/alone",
+       R"(["E:\\","file:///E|/Alone.swf"])"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    fs::create_directories(c.movie.parent_path());
+    fs::copy_file(fs::path(TOBRIN_MOVIE_DIR) / "CallProbe.swf", c.movie);
+    std::ofstream(c.movie.string() + ".calls.txt")
+        << "url:" << server.Origin() << c.report << "\ngetRunPath\nurl\n";
+    Start("", {c.path});
+    auto [movie, results] = NextReport(kStartTimeout);
+    EXPECT_EQ(movie, c.report);
+    EXPECT_EQ(results, c.results);
+    server.Answer("");
+    Shell("wmctrl -i -c " + WaitForWindow("Lirasol"));
+    ASSERT_TRUE(Exited());
+    EXPECT_EQ(exitStatus, 0);
+  }
+}
+
 TEST_F(ProgramTest, APathThatIsNoDiscIsToldAndEndsWithStatus2) {
   std::ofstream(base / "plain.txt") << "not a disc";
   std::ofstream(base / "broken.iso") << std::string(64 * 1024, 'x');

@@ -3,13 +3,18 @@
 // Before moving to another Ruffle, check each in Ruffle's sources and run
 // the tests named.
 //
-// The program's C++ relies on three more of its ways, each pointing here:
+// The program's C++ relies on four more of its ways, each pointing here:
 // - Ruffle's log lines read "LEVEL origin: message" (ClassifyConsoleLine in
 //   page/page_rules.cpp; PageRules tests).
 // - Ruffle's background timer is a worker made from a blob, its styles are
 //   inline, and it opens an ActionScript 3 movie's links by submitting a
-//   form: the page's content security policy allows just these
+//   form (which catchLinks below takes over, so none is submitted): the
+//   page's content security policy allows just these
 //   (serving/scheme_server.cpp; DesktopTest, ContainmentTest).
+// - A link Ruffle opens reaches the program as a report of the page's
+//   (catchLinks; FlashControl's ReceiveReport), or, the last of a frame's
+//   without a window, as the web view's navigation
+//   (links/navigation_policy.cpp).
 // - Ruffle fails to create its player for the language "C", which WebKit
 //   reports under LANG=C (PreferredLanguages in
 //   web_process/web_process_setup.cpp; ProgramTest under LANG=C).
@@ -66,16 +71,71 @@ export function observeTraces(player, onLine) {
   player.traceObserver = (line) => onLine(String(line));
 }
 
-// Ruffle opens an ActionScript 3 movie's navigateToURL by submitting a form
-// of the request's variables; with none, a GET form's address gains a bare
-// "?" ("http://example.com/a?"), which Flash never adds. Such a form is
-// submitted as a POST, which adds nothing: the program opens the address
-// the movie wrote and sends nothing of the form (host_page_workarounds).
-export function submitLinkFormsAsWritten(page) {
-  const nativeSubmit = page.HTMLFormElement.prototype.submit;
+// Ruffle opens a movie's link (getURL, navigateToURL) in the page: one with
+// variables, and every ActionScript 3 link, by submitting a form it makes
+// (action, method, target and the variables as fields); one with a window
+// by window.open(address, window); one without by location.assign, which no
+// page can take over. The web view opens one new window per click and keeps
+// only the last of several navigations asked for in a task, so the first
+// two ways hand the link's address to `open` instead, each one, and nothing
+// navigates. The address is the one the web view would have gone to: a GET
+// form's variables as its query, and without variables the action as the
+// movie wrote it, where a GET form adds a bare "?" that Flash never adds.
+// Before any of the three, with `openUrlMode` "confirm" (kOpenUrlMode), it
+// asks the page's confirm() with kConfirmPrefix and the address (but for a
+// javascript: one), then goes on at once, in the same task: so a link
+// confirmed and then taken neither way went by location.assign. Once the
+// movie's script has run, those go to `open` too, but the last, which the
+// web view navigates to and the program decides there. Check
+// navigate_to_url in Ruffle's web/src/navigator.rs and run DesktopTest and
+// host_workarounds_test.js.
+export const kOpenUrlMode = "confirm";
+const kConfirmPrefix = "The SWF file wants to open the website ";
+export function catchLinks(page, open) {
+  const resolved = (address) => {
+    try {
+      return new URL(String(address), page.location.href).href;
+    } catch (_) {
+      return String(address);
+    }
+  };
+  // The links confirmed in this task, each with whether a window or form
+  // took it.
+  let confirmed = [];
+  page.confirm = function (message) {
+    const text = String(message);
+    if (!text.startsWith(kConfirmPrefix)) return false;
+    if (confirmed.length === 0) queueMicrotask(openAssigned);
+    confirmed.push({ address: text.slice(kConfirmPrefix.length), taken: false });
+    return true;
+  };
+  const take = (address) => {
+    const link = confirmed.findLast((each) => !each.taken && each.address === address);
+    if (link) link.taken = true;
+  };
+  function openAssigned() {
+    const assigned = confirmed.filter((link) => !link.taken);
+    confirmed = [];
+    for (const link of assigned.slice(0, -1)) open(link.address);
+  }
+  page.open = function (address) {
+    take(resolved(address));
+    open(resolved(address));
+    return null;
+  };
   page.HTMLFormElement.prototype.submit = function () {
-    if (this.method === "get" && this.elements.length === 0) this.method = "post";
-    return nativeSubmit.call(this);
+    let address = resolved(this.action);
+    take(address);
+    if (String(this.method).toLowerCase() !== "post" && this.elements.length > 0) {
+      try {
+        const url = new URL(address);
+        url.search = new URLSearchParams(new page.FormData(this)).toString();
+        address = url.href;
+      } catch (_) {
+        // No address a query can be put on: it goes as it stands.
+      }
+    }
+    open(address);
   };
 }
 

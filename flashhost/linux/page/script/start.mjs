@@ -16,12 +16,12 @@ import { routeFetches } from "./fetching.mjs";
 import { watchFirstFrames } from "./first_frame.mjs";
 import { idleWhileStill } from "./idling.mjs";
 import { DeviceFonts, kDefaultFonts, kDeviceFonts } from "./fonts.mjs";
+import { handLinksToProgram, kLinkConfig } from "./links.mjs";
 import { MovieLoader, playFirstMovie } from "./loading.mjs";
 import { readOptions } from "./options.mjs";
 import { programOf } from "./program.mjs";
 import { forwardConsole, reportTraps } from "./reports.mjs";
 import { carrySavedProgressOver } from "./saved_progress.mjs";
-import { submitLinkFormsAsWritten } from "./ruffle_0_6_0.mjs";
 
 // Sets the page up in `page`, its window.
 export function startPage(page) {
@@ -36,7 +36,7 @@ export function startPage(page) {
   );
 
   const calls = catchCalls(page, program, options);
-  submitLinkFormsAsWritten(page);
+  handLinksToProgram(page, program);
   const fonts = new DeviceFonts(program);
   const drawing = new DrawingChoice(page, { program, options });
   const fetches = routeFetches(page, fonts, nativeFetch, drawing);
@@ -62,6 +62,7 @@ export function startPage(page) {
     publicPath: kRufflePrefix,
     urlRewriteRules: kAddressRules,
     ...drawingConfig(page, options),
+    ...kLinkConfig,
     // Ruffle's log is only read when the program keeps a log.
     logLevel: options.logConsole ? "info" : "error",
     fontSources: kDeviceFonts,

@@ -56,6 +56,7 @@ TEST(HostProtocol, ThePageNamesWhatTheProgramNames) {
       {"kTraceLine", std::string(1, kTraceLine)},
       {"kFirstFrameEvent", std::string(1, kFirstFrameEvent)},
       {"kDrawingChange", std::string(1, kDrawingChange)},
+      {"kLinkRequest", std::string(1, kLinkRequest)},
   };
   const std::string module = FileText(TOBRIN_PAGE_PROTOCOL);
   ASSERT_FALSE(module.empty()) << TOBRIN_PAGE_PROTOCOL;
