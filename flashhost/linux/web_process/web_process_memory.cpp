@@ -4,43 +4,11 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <string>
 
+#include "base/linux/process_table.h"
+
 namespace flashhost {
-
-namespace {
-
-// The parent of `process` and its name, from /proc; -1 when it is gone.
-pid_t ParentOf(pid_t process, std::string* name = nullptr) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return -1;
-  // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
-  const std::size_t open = line.find('(');
-  const std::size_t close = line.rfind(')');
-  if (open == std::string::npos || close == std::string::npos || close < open) return -1;
-  if (name) *name = line.substr(open + 1, close - open - 1);
-  return std::atoi(line.c_str() + close + 4);
-}
-
-long ResidentKiB(pid_t process) {
-  std::ifstream status("/proc/" + std::to_string(process) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
-
-bool IsOurs(pid_t process) {
-  const pid_t self = getpid();
-  for (pid_t up = ParentOf(process); up > 1; up = ParentOf(up)) {
-    if (up == self) return true;
-  }
-  return false;
-}
-
-}  // namespace
 
 std::optional<long> WebProcessResidentKiB() {
   DIR* proc = opendir("/proc");
@@ -50,11 +18,12 @@ std::optional<long> WebProcessResidentKiB() {
     const pid_t process = std::atoi(entry->d_name);
     std::string name;
     // The kernel keeps 15 bytes of a process's name.
-    if (process <= 0 || ParentOf(process, &name) < 0 || name.rfind("WebKitWebProc", 0) != 0) {
+    if (process <= 0 || processes::ParentOf(process, &name) < 0 ||
+        name.rfind("WebKitWebProc", 0) != 0) {
       continue;
     }
-    if (!IsOurs(process)) continue;
-    const long kib = ResidentKiB(process);
+    if (!processes::Descends(process, getpid())) continue;
+    const long kib = processes::ResidentKiB(process);
     if (!largest || kib > *largest) largest = kib;
   }
   closedir(proc);

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/linux/process_table.h"
 #include "tests/support/linux/program_fixture.h"
 
 namespace {
@@ -294,7 +295,7 @@ TEST_F(ProgramTest, StaysRightAndFlatUnderLoad) {
     pid_t web = WebProcessOf(pid);
     ASSERT_GT(web, 0);
     Sample sample{JsonNumber(json, "round"), JsonNumber(json, "movie"), JsonNumber(json, "ms"),
-                  ResidentKiB(pid), ResidentKiB(web)};
+                  processes::ResidentKiB(pid), processes::ResidentKiB(web)};
     samples.push_back(sample);
     const bool checkpoint = report <= kCheckpoints;
     EXPECT_EQ(sample.round, checkpoint ? report * 1000 : 10000 + (report - kCheckpoints) * 100)

@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/linux/process_table.h"
+
 std::string Shell(const std::string& command) {
   std::string out;
   if (FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r")) {
@@ -29,23 +31,6 @@ std::string JsonString(const std::string& json, const std::string& field) {
   return json.substr(at, json.find('"', at) - at);
 }
 
-long ResidentKiB(pid_t process) {
-  std::ifstream status("/proc/" + std::to_string(process) + "/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  }
-  return 0;
-}
-
-pid_t ParentOf(pid_t process) {
-  std::ifstream stat("/proc/" + std::to_string(process) + "/stat");
-  std::string line;
-  if (!std::getline(stat, line)) return -1;
-  // "PID (COMM) STATE PPID ...": the name may hold blanks and parentheses.
-  std::size_t close = line.rfind(')');
-  return close == std::string::npos ? -1 : std::atoi(line.c_str() + close + 4);
-}
-
 pid_t WebProcessOf(pid_t program) {
   for (const auto& entry : fs::directory_iterator("/proc")) {
     pid_t process = std::atoi(entry.path().filename().c_str());
@@ -54,9 +39,7 @@ pid_t WebProcessOf(pid_t program) {
     std::string command;
     std::getline(cmdline, command, '\0');  // the program, not its arguments
     if (command.find("WebKitWebProcess") == std::string::npos) continue;
-    for (pid_t up = ParentOf(process); up > 1; up = ParentOf(up)) {
-      if (up == program) return process;
-    }
+    if (processes::Descends(process, program)) return process;
   }
   return -1;
 }

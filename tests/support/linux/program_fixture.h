@@ -67,12 +67,6 @@ bool WaitForScreen(ScreenPixels& screen, Shows shows, std::chrono::seconds timeo
 long JsonNumber(const std::string& json, const std::string& field);
 std::string JsonString(const std::string& json, const std::string& field);
 
-// Resident memory of a process in KiB, from /proc; 0 once it is gone.
-long ResidentKiB(pid_t process);
-
-// The parent of a process, or -1.
-pid_t ParentOf(pid_t process);
-
 // The program's descendant that runs WebKit's web process (and so Ruffle),
 // or -1: its child, or, in the sandbox, bubblewrap's.
 pid_t WebProcessOf(pid_t program);
