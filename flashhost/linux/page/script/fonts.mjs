@@ -77,11 +77,15 @@ function holdsWhole(bytes, pattern) {
     let i = 1;
     while (i < pattern.length && bytes[at + i] === pattern[i]) ++i;
     if (i < pattern.length) continue;
-    const after = bytes[at + i];
-    const moreOfName = after === 0x20 || after === 0x5f || (after >= 0x30 && after <= 0x39) || ((after | 0x20) >= 0x61 && (after | 0x20) <= 0x7a);
-    if (!moreOfName) return true;
+    if (!isMoreOfName(bytes[at + i])) return true;
   }
   return false;
+}
+
+// A byte that goes on with a Latin name: a letter, a digit, "_" or a blank.
+function isMoreOfName(byte) {
+  const letter = byte | 0x20;
+  return byte === 0x20 || byte === 0x5f || (byte >= 0x30 && byte <= 0x39) || (letter >= 0x61 && letter <= 0x7a);
 }
 
 // The files of kNamedFaces a movie's tags (movieTags) write a name of.

@@ -9,6 +9,7 @@
 const kAction = {
   callFunction: 0x3d,
   callMethod: 0x52,
+  constantPool: 0x88,
   pushDuplicate: 0x4c,
   stackSwap: 0x4d,
   defineFunction2: 0x8e,
@@ -66,16 +67,11 @@ export function actionsComputeLoads(bytes, at) {
   let stack = [];
   const peek = (depth) => stack[stack.length - 1 - depth];
   const pop = (count) => stack.splice(Math.max(0, stack.length - count));
-  while (at < bytes.length) {
-    const code = bytes[at];
-    if (code === 0) return false;
-    const length = code >= 0x80 ? bytes[at + 1] | (bytes[at + 2] << 8) : 0;
-    const body = bytes.subarray(at + 3, at + 3 + length);
+  for (const { code, start, body } of actionsFrom(bytes, at)) {
     // What stands on the stack where another branch joins is unknown.
-    if (targets.has(at)) stack = [];
-    at += code >= 0x80 ? 3 + length : 1;
+    if (targets.has(start)) stack = [];
     switch (code) {
-      case 0x88:
+      case kAction.constantPool:
         pool = constantPool(body);
         break;
       case kAction.push:
@@ -125,16 +121,25 @@ export function actionsComputeLoads(bytes, at) {
 // Where the jumps and branches of the actions from `at` land.
 function branchTargets(bytes, at) {
   const targets = new Set();
+  for (const { code, body, next } of actionsFrom(bytes, at)) {
+    if ((code === kAction.jump || code === kAction.if) && body.length >= 2) {
+      targets.add(next + (((body[0] | (body[1] << 8)) << 16) >> 16));
+    }
+  }
+  return targets;
+}
+
+// The actions of `bytes` from `at` to the end of them: each its code, where
+// it starts, its payload (an action from 0x80 has one) and where the next
+// starts.
+export function* actionsFrom(bytes, at) {
   while (at < bytes.length && bytes[at] !== 0) {
     const code = bytes[at];
     const length = code >= 0x80 ? bytes[at + 1] | (bytes[at + 2] << 8) : 0;
     const next = at + (code >= 0x80 ? 3 + length : 1);
-    if ((code === kAction.jump || code === kAction.if) && length >= 2) {
-      targets.add(next + ((bytes[at + 3] | (bytes[at + 4] << 8)) << 16 >> 16));
-    }
+    yield { code, start: at, body: bytes.subarray(at + 3, at + 3 + length), next };
     at = next;
   }
-  return targets;
 }
 
 const decoder = new TextDecoder();

@@ -3,7 +3,7 @@
 // (filters, blend modes, BitmapData.draw), whether it sets its own quality,
 // and the movies it may load into itself, by name or by a name it computes.
 // Read on the safe side: a name that may be one of these counts as one.
-import { actionsComputeLoads, bytecodeComputesLoads } from "./movie_loads.mjs";
+import { actionsComputeLoads, actionsFrom, bytecodeComputesLoads } from "./movie_loads.mjs";
 
 // A name in ActionScript 3 bytecode: a string of its constant pool, its
 // length (one byte, for names this short) before it. A movie that gives an
@@ -235,12 +235,9 @@ function readBytecode(abc, needs) {
 // each by a name written out or computed.
 function readActions(body, at, needs) {
   if (actionsComputeLoads(body, at)) needs.computesLoads = needs.loads = true;
-  while (at < body.length) {
-    const action = body[at];
-    if (action === 0) return;
-    if (action === kToggleQualityAction) needs.ownQuality = true;
-    if (action === kGetUrl2Action) needs.loads = true;
-    at += action >= 0x80 ? 3 + (body[at + 1] | (body[at + 2] << 8)) : 1;
+  for (const { code } of actionsFrom(body, at)) {
+    if (code === kToggleQualityAction) needs.ownQuality = true;
+    if (code === kGetUrl2Action) needs.loads = true;
   }
 }
 
