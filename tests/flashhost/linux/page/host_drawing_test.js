@@ -127,6 +127,16 @@ async function drawingOf(movies, search = "?software=1") {
   return { renderer: loaded[0].preferredRenderer, quality: loaded[0].quality, reports };
 }
 
+// Each case's movie is drawn by its renderer at "high", and the page says so.
+async function assertDrawnAs(cases) {
+  for (const [what, movies, renderer] of cases) {
+    const drawn = await drawingOf(movies);
+    assert.strictEqual(drawn.renderer, renderer, what);
+    assert.strictEqual(drawn.quality, "high", what);
+    assert.match(drawn.reports[0], new RegExp(`^index.swf: ${renderer} at quality high`), what);
+  }
+}
+
 test("a movie is drawn by wgpu when it or a movie it may load needs it", async () => {
   const filters = swf([placeObject3(0x01)]);
   const cases = [
@@ -157,12 +167,7 @@ test("a movie is drawn by wgpu when it or a movie it may load needs it", async (
     ["ActionScript 2 loading unnamed movies", { "index.swf": swf([doAction("loadMovie")]) }, "wgpu-webgl"],
     ["no movie", { "index.swf": Buffer.from("not a movie") }, "wgpu-webgl"],
   ];
-  for (const [what, movies, renderer] of cases) {
-    const drawn = await drawingOf(movies);
-    assert.strictEqual(drawn.renderer, renderer, what);
-    assert.strictEqual(drawn.quality, "high", what);
-    assert.match(drawn.reports[0], new RegExp(`^index.swf: ${renderer} at quality high`), what);
-  }
+  await assertDrawnAs(cases);
 });
 
 test("a movie that loads a movie by a name it computes, beside one it names, is drawn by wgpu", async () => {
@@ -195,12 +200,7 @@ test("a movie that loads a movie by a name it computes, beside one it names, is 
     ["ActionScript 3 by a variable", plain(doAbc(["Loader", "lesson1.swf"], { requests: ["lesson1.swf", null] })), "wgpu-webgl"],
     ["ActionScript 3 reading a file by a variable", plain(doAbc(["lesson1.swf"], { requests: [null] })), "canvas"],
   ];
-  for (const [what, movies, renderer] of cases) {
-    const drawn = await drawingOf(movies);
-    assert.strictEqual(drawn.renderer, renderer, what);
-    assert.strictEqual(drawn.quality, "high", what);
-    assert.match(drawn.reports[0], new RegExp(`^index.swf: ${renderer} at quality high`), what);
-  }
+  await assertDrawnAs(cases);
 });
 
 test("a movie that sets its quality keeps it; the program's choices stand", async () => {
