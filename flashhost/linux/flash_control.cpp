@@ -88,7 +88,11 @@ struct FlashControl::Impl {
   // the view and the page show the last stage's colour rather than white.
   void ShowFirstFrame(const std::string& colour) {
     MarkStartup("first-frame");
-    if (auto held = WebProcessResidentKiB()) memoryBound.FirstMovieDrawn(*held);
+    // Read once for each web process: every movie's first frame shows the
+    // window or ends a switch, and /proc is read process by process.
+    if (memoryBound.AwaitsFirstMovie()) {
+      if (auto held = WebProcessResidentKiB()) memoryBound.FirstMovieDrawn(*held);
+    }
     GdkRGBA rgba;
     if (!colour.empty() && gdk_rgba_parse(&rgba, colour.c_str())) {
       stageColour = colour;

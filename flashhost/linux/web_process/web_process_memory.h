@@ -24,6 +24,8 @@ class MemoryBound {
   // (for the tests), else the default growth.
   static MemoryBound FromEnvironment();
 
+  // Whether the web process's first movie is still to be measured.
+  bool AwaitsFirstMovie() const { return !m_firstKiB; }
   // A new web process has drawn its first movie, holding `kib`.
   void FirstMovieDrawn(long kib) {
     if (!m_firstKiB) m_firstKiB = kib;
