@@ -25,7 +25,6 @@ export class MovieLoader {
     this.drawing = drawing;
     this.quality = quality;
     this.player = null;
-    this.inner = null;
     this.loads = 0;
     // The movie being loaded, and how it is drawn.
     this.playing = null;
@@ -70,7 +69,6 @@ export class MovieLoader {
     if (this.player) return this.player;
     const ruffle = this.page.RufflePlayer.newest();
     const { player, inner } = createPlayerKeepingInner(this.page, () => ruffle.createPlayer());
-    this.inner = inner;
     removeAccelerationDialog(player);
     followInputMethod(player);
     this.renderer.watch(player);
